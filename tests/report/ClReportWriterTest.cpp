@@ -49,7 +49,9 @@ StDATAINFO ExampleData() {
 }
 
 // The worked example from the declaration to the DATA start tag.
-std::string ExampleHead(const std::string& productName, const std::string& productVersion) {
+// The worked example up to the end of SYSTEM, then BASIC's lines before the
+// fraction settings, then the whole head up to the DATA start tag.
+std::string ExampleSystem(const std::string& productName, const std::string& productVersion) {
     return kDeclaration +
            "<REPORT>\r\n"
            "\t<SYSTEM>\r\n"
@@ -63,12 +65,18 @@ std::string ExampleHead(const std::string& productName, const std::string& produ
            "\t\t<PROGRAMVER>" +
            productVersion +
            "</PROGRAMVER>\r\n"
-           "\t</SYSTEM>\r\n"
-           "\t<BASIC>\r\n"
-           "\t\t<KOMONSAKINAME>\x82\x60\x81\x95\x82\x61"
-           "商事</KOMONSAKINAME>\r\n"
-           "\t\t<JIGYOUNENDOFROM>20170101</JIGYOUNENDOFROM>\r\n"
-           "\t\t<JIGYOUNENDOTO>20171231</JIGYOUNENDOTO>\r\n"
+           "\t</SYSTEM>\r\n";
+}
+
+const std::string kBasicBeforeFractions =
+    "\t<BASIC>\r\n"
+    "\t\t<KOMONSAKINAME>\x82\x60\x81\x95\x82\x61"
+    "商事</KOMONSAKINAME>\r\n"
+    "\t\t<JIGYOUNENDOFROM>20170101</JIGYOUNENDOFROM>\r\n"
+    "\t\t<JIGYOUNENDOTO>20171231</JIGYOUNENDOTO>\r\n";
+
+std::string ExampleHead(const std::string& productName, const std::string& productVersion) {
+    return ExampleSystem(productName, productVersion) + kBasicBeforeFractions +
            "\t\t<HASUU_SYOUKYAKU>3</HASUU_SYOUKYAKU>\r\n"
            "\t\t<HASUU_ZANZON>1</HASUU_ZANZON>\r\n"
            "\t</BASIC>\r\n"
@@ -294,23 +302,7 @@ TEST_F(ReportWriterTest, UnknownFractionEndsBasicAfterThreeLines) {
     EXPECT_EQ(Write(), 0);
     // What had been written at the last pulse; the failed report then
     // went, and nothing came to its path.
-    const std::string expected = kDeclaration +
-                                 "<REPORT>\r\n"
-                                 "\t<SYSTEM>\r\n"
-                                 "\t\t<GYOUMUPREFIX>QZ14</GYOUMUPREFIX>\r\n"
-                                 "\t\t<VERSION>1</VERSION>\r\n"
-                                 "\t\t<FUNCTIONID>3</FUNCTIONID>\r\n"
-                                 "\t\t<CONNECTEDPROGRAMVER>19.01.00</CONNECTEDPROGRAMVER>\r\n"
-                                 "\t\t<PROGRAMNAME>" +
-                                 kDefaultName +
-                                 "</PROGRAMNAME>\r\n"
-                                 "\t\t<PROGRAMVER>19.00.0X</PROGRAMVER>\r\n"
-                                 "\t</SYSTEM>\r\n"
-                                 "\t<BASIC>\r\n"
-                                 "\t\t<KOMONSAKINAME>\x82\x60\x81\x95\x82\x61"
-                                 "商事</KOMONSAKINAME>\r\n"
-                                 "\t\t<JIGYOUNENDOFROM>20170101</JIGYOUNENDOFROM>\r\n"
-                                 "\t\t<JIGYOUNENDOTO>20171231</JIGYOUNENDOTO>\r\n";
+    const std::string expected = ExampleSystem(kDefaultName, "19.00.0X") + kBasicBeforeFractions;
     EXPECT_EQ(view.last, expected);
     EXPECT_FALSE(Exists(HostFile()));
     EXPECT_FALSE(Exists(TempFile()));
@@ -593,18 +585,7 @@ TEST_F(ReportWriterTest, NullPathOrData) {
     EXPECT_FALSE(Exists(HostFile()));
     EXPECT_FALSE(Exists(TempFile()));
     // Without data the report ended after SYSTEM.
-    EXPECT_EQ(view.last, kDeclaration +
-                             "<REPORT>\r\n"
-                             "\t<SYSTEM>\r\n"
-                             "\t\t<GYOUMUPREFIX>QZ14</GYOUMUPREFIX>\r\n"
-                             "\t\t<VERSION>1</VERSION>\r\n"
-                             "\t\t<FUNCTIONID>3</FUNCTIONID>\r\n"
-                             "\t\t<CONNECTEDPROGRAMVER>19.01.00</CONNECTEDPROGRAMVER>\r\n"
-                             "\t\t<PROGRAMNAME>" +
-                             kDefaultName +
-                             "</PROGRAMNAME>\r\n"
-                             "\t\t<PROGRAMVER>19.00.0X</PROGRAMVER>\r\n"
-                             "\t</SYSTEM>\r\n");
+    EXPECT_EQ(view.last, ExampleSystem(kDefaultName, "19.00.0X"));
 }
 
 // A failure at an exact byte, the root end tag's included: the report is
