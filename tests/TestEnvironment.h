@@ -57,4 +57,14 @@ inline void SetVariable(const char* name, const std::string& value) {
     kept[name] = std::move(text);
 }
 
+// --lang=LOCALE among a test program's arguments: LANG and LC_ALL become
+// LOCALE, so that the program runs as a user whose locale it is.
+inline void UseLangArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--lang=", 7) != 0) continue;
+        SetVariable("LANG", argv[i] + 7);
+        SetVariable("LC_ALL", argv[i] + 7);
+    }
+}
+
 }  // namespace test_env

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "ScreenCapture.h"
+#include "tests/TestEnvironment.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -151,11 +151,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // --lang=LOCALE: the locale of the user, for the program started and for
     // the names of the screenshots.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--lang=", 7) != 0) continue;
-        setenv("LANG", argv[i] + 7, 1);
-        setenv("LC_ALL", argv[i] + 7, 1);
-    }
+    test_env::UseLangArgument(argc, argv);
     std::setlocale(LC_ALL, "");
     return RUN_ALL_TESTS();
 }

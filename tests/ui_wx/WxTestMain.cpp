@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include <wx/debug.h>
 #include <wx/string.h>
 
 #include "WxTestSupport.h"
+#include "tests/TestEnvironment.h"
 #include "ui/Frontend.h"
 
 namespace {
@@ -27,13 +27,8 @@ bool WxTestToolkitStarted() { return g_bStarted; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // --lang=LOCALE runs the windows in that locale, as a user whose LANG
-    // it is would.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--lang=", 7) != 0) continue;
-        setenv("LANG", argv[i] + 7, 1);
-        setenv("LC_ALL", argv[i] + 7, 1);
-    }
+    // --lang=LOCALE runs the windows in that locale.
+    test_env::UseLangArgument(argc, argv);
     const bool listing = ::testing::GTEST_FLAG(list_tests);
     if (!listing && std::getenv("DISPLAY") != nullptr) {
         g_bStarted = StartWxFrontend(argc, argv);
