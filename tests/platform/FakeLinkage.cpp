@@ -4,14 +4,15 @@
 //
 // FIELD4 is a list of letters: d disables the host, e enables it, p posts
 // the message with wParam = function id and lParam = the number after p,
-// r makes the host the parent of a window of its own.
+// r makes the host the parent of a window of its own (FakeLinkageParent*.cpp:
+// each system's own window).
 // It prints how it was started: "argc=N" and "arg=<argv[1]>".
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "FakeLinkage.h"
 #include "compat/win32.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     const std::string line = argv[1];
     const size_t first = line.find(','), second = line.find(',', first + 1), third = line.find(',', second + 1);
     if (third == std::string::npos) return 1;
-    HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(std::atol(line.c_str())));
+    HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(line.c_str(), nullptr, 10)));
     const UINT message = static_cast<UINT>(std::atol(line.c_str() + first + 1));
     const WPARAM function = static_cast<WPARAM>(std::atoi(line.c_str() + second + 1));
     const std::string actions = line.substr(third + 1);
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
             EnableWindow(window, TRUE);
             break;
         case 'r':
-            SetParent(reinterpret_cast<HWND>(static_cast<intptr_t>(0x5150)), window);
+            ReParentAWindow(window);
             break;
         case 'p':
             PostMessageA(window, message, function, std::atol(actions.c_str() + i + 1));
