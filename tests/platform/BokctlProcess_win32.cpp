@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "tests/TestEnvironment.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -46,32 +47,9 @@ Outcome RunBokctl(const std::string& home, const std::vector<std::string>& args)
     std::wstring command = Quote(Wide(ProgramPath())) + L" --home " + Quote(Wide(home));
     for (const std::string& arg : args) command += L" " + Quote(Wide(arg));
 
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return outcome;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
-            outcome.output.append(buffer, read);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        DWORD code = 0;
-        if (GetExitCodeProcess(process.hProcess, &code)) outcome.exitCode = static_cast<int>(code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(readEnd);
+    const testsupport::ChildOutcome child = testsupport::RunChild(command, testsupport::ChildStderr::kMerged);
+    outcome.exitCode = child.exitCode;
+    outcome.output = child.output;
     // bokctl's standard streams are in text mode, so on Windows its lines
     // end in CR LF; the tests compare lines.
     std::string lines;

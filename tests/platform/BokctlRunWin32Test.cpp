@@ -1,5 +1,5 @@
 // bokctl run on Windows: a real host window, served from bokctl's own
-// message loop, against the fake linkage program of FakeLinkageWin32.cpp.
+// message loop, against the fake linkage program of FakeLinkage.cpp.
 // The lines and exit codes are the Linux host stand-in's for the same
 // actions (BokctlTest.cpp); only the window's handle differs, which the
 // fake prints first.
@@ -11,6 +11,7 @@
 
 #include "TestHome.h"
 #include "platform/BokAdmin.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -20,45 +21,11 @@ struct Outcome {
 };
 
 Outcome Bokctl(const TestHome& home, const std::string& args) {
-    std::string command = "\"" BOKCTL_PATH "\" --home \"" + home.Path() + "\" " + args;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
+    const std::string command = "\"" BOKCTL_PATH "\" --home \"" + home.Path() + "\" " + args;
+    const testsupport::ChildOutcome child = testsupport::RunChild(command, testsupport::ChildStderr::kMerged);
     Outcome outcome;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return outcome;
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = write;
-    startup.hStdError = write;
-    PROCESS_INFORMATION process{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    const BOOL started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(write);
-    if (started) {
-        // Read until bokctl has ended, not to the end of the pipe: a process
-        // that Wine starts on the way (its desktop) may inherit the pipe and
-        // hold it open long after.
-        for (bool ended = false; !ended;) {
-            ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
-            DWORD ready = 0;
-            while (PeekNamedPipe(read, nullptr, 0, nullptr, &ready, nullptr) && ready > 0) {
-                char buffer[4096];
-                DWORD got = 0;
-                if (!ReadFile(read, buffer, ready < sizeof buffer ? ready : sizeof buffer, &got, nullptr)) break;
-                outcome.output.append(buffer, got);
-            }
-        }
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        outcome.exitCode = static_cast<int>(code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(read);
+    outcome.exitCode = child.exitCode;
+    outcome.output = child.output;
     // "arg=<handle>,...": the handle is whatever the window got.
     const size_t arg = outcome.output.find("arg=");
     if (arg != std::string::npos) {

@@ -13,6 +13,7 @@
 #include "compat/mbcs.h"
 #include "report/ClReportWriter.h"
 #include "tests/TestEnvironment.h"
+#include "tests/support/ChildProcess.h"
 
 namespace reporttest {
 
@@ -166,34 +167,9 @@ std::optional<std::string> Xmllint(const std::vector<std::string>& args, const s
     for (const std::string& arg : args) command += " \"" + arg + "\"";
     command += " \"" + file + "\"";
 
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return std::nullopt;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    std::string out;
-    DWORD code = 1;
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(readEnd);
-    if (!started || code != 0) return std::nullopt;
-    return out;
+    const testsupport::ChildOutcome child = testsupport::RunChild(command, testsupport::ChildStderr::kInherited);
+    if (!child.started || child.exitCode != 0) return std::nullopt;
+    return child.output;
 }
 
 }  // namespace reporttest
