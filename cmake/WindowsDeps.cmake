@@ -8,7 +8,9 @@ if(NOT EXISTS ${DEPRLINK_SQLITE_DIR}/sqlite3.c)
   message(FATAL_ERROR "No SQLite amalgamation in ${DEPRLINK_SQLITE_DIR}: run scripts/install-deps.sh")
 endif()
 add_library(deprlink_sqlite3 STATIC ${DEPRLINK_SQLITE_DIR}/sqlite3.c)
-set_property(TARGET deprlink_sqlite3 PROPERTY COMPILE_OPTIONS "")
+# Without debug information: nobody steps through SQLite here, and the
+# amalgamation then compiles in two thirds of the time.
+set_property(TARGET deprlink_sqlite3 PROPERTY COMPILE_OPTIONS "-g0")
 target_include_directories(deprlink_sqlite3 SYSTEM PUBLIC ${DEPRLINK_SQLITE_DIR})
 add_library(SQLite::SQLite3 ALIAS deprlink_sqlite3)
 
