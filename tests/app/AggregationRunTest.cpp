@@ -192,20 +192,14 @@ std::vector<RunCase> RunCases() {
 TEST(AggregationRun, ProgressOutcomeAndResultOfEachEnding) {
     for (const RunCase& c : RunCases()) {
         TempHome home(BaseImport(kData));
-        const auto place = [&home](std::string text) {
-            const std::string drive = home.P("C:\\");
-            for (size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
-                text.replace(at, 3, drive);
-            return text;
-        };
         if (c.faultOp) {
             bok::AdminError error;
             ASSERT_TRUE(bok::SetFault(home.Path(), c.faultOp, -9, c.faultAt, &error)) << error.message;
         }
-        ScriptedFrontend frontend(home, place(c.answers));
+        ScriptedFrontend frontend(home, home.places.PlaceDrive(c.answers));
         ClReportWriter::SetFileFactory(c.closeFails ? NewCloseFailingFile : nullptr);
         CLinkApp app;
-        const std::string cmdLine = place(c.cmdLine);
+        const std::string cmdLine = home.places.PlaceDrive(c.cmdLine);
         app.m_lpCmdLine = cmdLine.c_str();
         const BOOL ran = app.InitInstance();
         ClReportWriter::SetFileFactory(nullptr);

@@ -24,6 +24,13 @@ std::optional<std::filesystem::path> HostOf(const TestPlaces& places, const std:
 
 }  // namespace
 
+std::string TestPlaces::PlaceDrive(std::string text) const {
+    const std::string drive = Path("C:\\");
+    for (size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
+        text.replace(at, 3, drive);
+    return text;
+}
+
 bool TestPlaces::Exists(const std::string& windowsPath) const {
     const auto host = HostOf(*this, windowsPath);
     std::error_code ignored;

@@ -30,6 +30,8 @@ public:
     // folder), and anything else (relative, a share without a separator
     // after its name) stays as it is.
     std::string Path(const std::string& windowsPath) const;
+    // Every "C:\\" of text (a script, a command line) as Path gives it.
+    std::string PlaceDrive(std::string text) const;
 
     // The disk below Path(windowsPath), reached around the program's calls.
     bool Exists(const std::string& windowsPath) const;
