@@ -34,3 +34,9 @@ int DeprLinkMessageBoxA(HWND owner, const char* text, const char* caption, UINT 
 // front of it, so that the out-of-memory paths can be tested on Windows too.
 HGLOBAL DeprLinkGlobalAlloc(UINT flags, SIZE_T bytes);
 #define GlobalAlloc DeprLinkGlobalAlloc
+
+// GetModuleFileNameA as the system's, unless a test that runs the program
+// in its own process names the program's file (drives.h,
+// SetModuleFileNameOverride), as on the other backend.
+DWORD DeprLinkGetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+#define GetModuleFileNameA DeprLinkGetModuleFileNameA

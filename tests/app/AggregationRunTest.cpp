@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,14 +44,16 @@ private:
 };
 
 // The terminal's dialog, a recording progress window and recorded
-// message boxes.
+// message boxes.  The terminal reads its answers from a file of the home
+// and writes to another there.
 class ScriptedFrontend : public Frontend {
 public:
-    explicit ScriptedFrontend(const std::string& answers)
-        : m_answers(answers),
-          m_pIn(fmemopen(m_answers.data(), m_answers.size(), "r")),
-          m_pOut(tmpfile()),
-          m_terminal(MakeTerminalFrontend(m_pIn, m_pOut)) {
+    ScriptedFrontend(const TempHome& home, const std::string& answers) {
+        home.WriteFile("answers.txt", answers);
+        m_pIn = std::fopen(home.File("answers.txt").c_str(), "rb");
+        m_pOut = std::fopen(home.File("terminal.txt").c_str(), "w+b");
+        if (m_pIn == nullptr || m_pOut == nullptr) ADD_FAILURE() << "no files for the terminal in " << home.Path();
+        m_terminal = MakeTerminalFrontend(m_pIn, m_pOut);
         SetFrontend(this);
     }
     ~ScriptedFrontend() override {
@@ -60,8 +62,8 @@ public:
             rewind(m_pOut);
             for (int c; (c = fgetc(m_pOut)) != EOF;) fputc(c, stderr);
         }
-        fclose(m_pIn);
-        fclose(m_pOut);
+        if (m_pIn) fclose(m_pIn);
+        if (m_pOut) fclose(m_pOut);
     }
 
     int RunConditions(CConditionsDlg& dialog, HWND parent) override {
@@ -83,9 +85,8 @@ public:
     std::vector<std::string> messages;
 
 private:
-    std::string m_answers;
-    FILE* m_pIn;
-    FILE* m_pOut;
+    FILE* m_pIn = nullptr;
+    FILE* m_pOut = nullptr;
     std::unique_ptr<Frontend> m_terminal;
 };
 
@@ -129,10 +130,12 @@ std::unique_ptr<CFile> NewCloseFailingFile() { return std::make_unique<CloseFail
 const std::string kFailed = U8(u8"XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。");
 const std::string kDone = U8(u8"減価償却の集計結果を正常に出力しました。");
 
+// Each "C:\\" of cmdLine and answers is the test's own folder on C:
+// (TempHome::P).
 struct RunCase {
     const char* what;
-    const char* cmdLine;
-    const char* answers;
+    std::string cmdLine;
+    std::string answers;
     const char* faultOp;
     long faultAt;
     int result;
@@ -145,11 +148,12 @@ struct RunCase {
 };
 
 std::vector<RunCase> RunCases() {
+    const std::string out = "C:\\out.xml";
     return {
-        {"success", "", "3\nC:\\out.xml\nF12\n", nullptr, 0, 0, true, 1000, u8"集計中 100％", {kDone}, 3},
+        {"success", "", "3\n" + out + "\nF12\n", nullptr, 0, 0, true, 1000, u8"集計中 100％", {kDone}, 3},
         {"cancel",
          "",
-         "3\nC:\\out.xml\nEsc\n",
+         "3\n" + out + "\nEsc\n",
          nullptr,
          0,
          1,
@@ -158,9 +162,9 @@ std::vector<RunCase> RunCases() {
          u8"集計中",
          {U8(u8"｢所得税(減価償却)｣の集計を中止します。")},
          0},
-        {"extraction fails", "", "3\nC:\\out.xml\nF12\n", "Move", 1, 2, true, 0, u8"集計中", {kFailed}, 0},
+        {"extraction fails", "", "3\n" + out + "\nF12\n", "Move", 1, 2, true, 0, u8"集計中", {kFailed}, 0},
         {"schedule made, writing fails",
-         "1,2,3,Z:\\dev\\full",
+         "1,2,3," + testsupport::FullDiskFile(),
          "\nF12\n",
          nullptr,
          0,
@@ -192,10 +196,11 @@ TEST(AggregationRun, ProgressOutcomeAndResultOfEachEnding) {
             bok::AdminError error;
             ASSERT_TRUE(bok::SetFault(home.Path(), c.faultOp, -9, c.faultAt, &error)) << error.message;
         }
-        ScriptedFrontend frontend(c.answers);
+        ScriptedFrontend frontend(home, home.places.PlaceDrive(c.answers));
         ClReportWriter::SetFileFactory(c.closeFails ? NewCloseFailingFile : nullptr);
         CLinkApp app;
-        app.m_lpCmdLine = c.cmdLine;
+        const std::string cmdLine = home.places.PlaceDrive(c.cmdLine);
+        app.m_lpCmdLine = cmdLine.c_str();
         const BOOL ran = app.InitInstance();
         ClReportWriter::SetFileFactory(nullptr);
         // Only a cancelled dialog makes InitInstance answer FALSE.
@@ -209,7 +214,7 @@ TEST(AggregationRun, ProgressOutcomeAndResultOfEachEnding) {
         EXPECT_EQ(app.m_listOutput.size(), c.outputLines) << c.what;
         app.ExitInstance();
         EXPECT_TRUE(app.m_listAssets.empty() && app.m_listOutput.empty()) << c.what;
-        EXPECT_EQ(std::filesystem::exists(home.File("drive_c/out.xml")), c.result == 0) << c.what;
+        EXPECT_EQ(home.places.Exists("C:\\out.xml"), c.result == 0) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
-// The application object through the real store and the real host socket.
+// The application object through the real store and a host window of the
+// test's own (AppHost*.cpp).
 
 #include "app/LinkApp.h"
 
@@ -16,8 +17,6 @@
 #include "platform/BokAdmin.h"
 
 namespace {
-
-const long kWindow = 4242;
 
 std::string DataSection(const char* id, int number, const char8_t* name = u8"山田商事") {
     return U8(u8"[data]\nid = ") + id + "\nnumber = " + std::to_string(number) + U8(u8"\nname = ") + U8(name) +
@@ -162,10 +161,9 @@ TEST(CLinkAppEnvironment, LevelsAndTheirMessages) {
 TEST(CLinkAppEnvironment, AFolderEndingInATrailByte0x5CKeepsItsSeparator) {
     // 表 is 95 5C: the folder C:\帳表\ ends in a real separator after it.
     TempHome home(BaseImport(""), nullptr);
-    const std::string folder = home.File(U8(u8"drive_c/帳表"));
-    std::filesystem::create_directories(folder);
-    home.WriteFile(U8(u8"drive_c/帳表/BortaDef.ini"), "[ProgramLevel]\r\nQZ14_G=1\r\n");
-    compat::SetModuleFileNameOverride("C:\\帳表\\DeprLinkStd.exe");
+    home.places.MakeDir("C:\\帳表");
+    home.places.WriteFile("C:\\帳表\\BortaDef.ini", "[ProgramLevel]\r\nQZ14_G=1\r\n");
+    compat::SetModuleFileNameOverride(home.P("C:\\帳表\\DeprLinkStd.exe"));
     MessageRecorder shown;
     CLinkApp app;
     EXPECT_EQ(app.CheckEnvironment(1), 1);
@@ -177,7 +175,7 @@ TEST(CLinkAppEnvironment, AFolderEndingInATrailByte0x5CKeepsItsSeparator) {
 
 struct StartCase {
     const char* what;
-    std::string cmdLine;
+    const char* cmdLine;  // after the host window's number; null: no command line
     const char* faultOp;  // null: none
     long faultStatus;
     const char* bortaDef;
@@ -187,8 +185,8 @@ struct StartCase {
 };
 
 std::vector<StartCase> StartCases() {
-    const std::string complete = std::to_string(kWindow) + ",32769,3,";
-    const std::string incomplete = std::to_string(kWindow) + ",32769,3";
+    const char* complete = ",32769,3,";
+    const char* incomplete = ",32769,3";
     const std::vector<std::string> notified = {"EnableWindow 0", "SetForegroundWindow", "EnableWindow 1"};
     auto posting = [&](int result) {
         std::vector<std::string> lines = notified;
@@ -202,7 +200,7 @@ std::vector<StartCase> StartCases() {
         {"environment refused", complete, nullptr, 0, "[ProgramLevel]\r\nQZ14_G=2\r\n", 1, 2, posting(2)},
         {"selected data not found", complete, nullptr, 0, level1, 9, 2, posting(2)},
         {"incomplete command line", incomplete, "ExpSysLink", 1, level1, 1, 1, {}},
-        {"no command line", "", "ExpSysLink", 1, level1, 1, 1, {}},
+        {"no command line", nullptr, "ExpSysLink", 1, level1, 1, 1, {}},
         {"platform not connected", complete, "Initiate", -5, level1, 1, 0, {}},
     };
 }
@@ -214,22 +212,22 @@ TEST(CLinkAppStart, TheHostIsDisabledAndToldTheResultOnlyWithACompleteCommandLin
             bok::AdminError error;
             ASSERT_TRUE(bok::SetFault(home.Path(), c.faultOp, c.faultStatus, -1, &error)) << error.message;
         }
-        FakeHost host(kWindow);
+        FakeHost host;
         MessageRecorder shown;
         CLinkApp app;
-        AfxWinMain(app, c.cmdLine);
+        AfxWinMain(app, c.cmdLine ? std::to_string(host.Window()) + c.cmdLine : std::string());
         EXPECT_EQ(app.m_nResult, c.result) << c.what;
-        EXPECT_EQ(host.Requests(), c.hostRequests) << c.what;
+        EXPECT_EQ(host.Requests(), SeenByTheHost(c.hostRequests)) << c.what;
         EXPECT_EQ(bok::OpenCursorCount(), 0) << c.what;
     }
 }
 
 TEST(CLinkAppStart, AnOverlongCommandLineIsRefusedWithAMessage) {
     TempHome home(BaseImport(DataSection("D0001", 1)));
-    FakeHost host(kWindow);
+    FakeHost host;
     MessageRecorder shown;
     CLinkApp app;
-    AfxWinMain(app, std::to_string(kWindow) + ",32769,3,C:\\" + std::string(300, 'a') + ".xml");
+    AfxWinMain(app, std::to_string(host.Window()) + ",32769,3,C:\\" + std::string(300, 'a') + ".xml");
     EXPECT_EQ(app.m_nResult, 2);
     ASSERT_EQ(shown.messages.size(), 1u);
     EXPECT_EQ(shown.messages[0].TextU8(), U8(u8"起動パラメータが長すぎます。\n\nアプリケーションを終了します。"));
@@ -247,10 +245,10 @@ TEST(CLinkAppStart, ABrokenOrMissingStoreEndsQuietlyWithoutTouchingTheHost) {
         std::filesystem::remove(home.File("bok.db"));
         if (store) home.WriteFile("bok.db", std::string(4096, 'x'));
         bok::ResetForTests();
-        FakeHost host(kWindow);
+        FakeHost host;
         MessageRecorder shown;
         CLinkApp app;
-        AfxWinMain(app, std::to_string(kWindow) + ",32769,3,");
+        AfxWinMain(app, std::to_string(host.Window()) + ",32769,3,");
         EXPECT_EQ(app.m_nResult, 0);
         EXPECT_TRUE(host.Requests().empty());
         // The store that was there is left as it was.
@@ -266,16 +264,16 @@ namespace {
 
 TEST(CLinkAppStart, AnExceptionOnTheWayIsReportedToTheHostAsAFailure) {
     TempHome home(BaseImport(DataSection("D0001", 1)), "[ProgramLevel]\r\nQZ14_G=2\r\n");
-    FakeHost host(kWindow);
+    FakeHost host;
     // The environment refusal's message box is where it gives out.
     compat::SetMessageBoxHandler([](HWND, const char*, const char*, UINT) -> int { throw std::bad_alloc(); });
     CLinkApp app;
-    AfxWinMain(app, std::to_string(kWindow) + ",32769,3,");
+    AfxWinMain(app, std::to_string(host.Window()) + ",32769,3,");
     compat::SetMessageBoxHandler(nullptr);
     EXPECT_EQ(app.m_nResult, 2);
     const std::vector<std::string> expected = {"EnableWindow 0", "SetForegroundWindow", "EnableWindow 1",
                                                "PostMessage 32769 3 2"};
-    EXPECT_EQ(host.Requests(), expected);
+    EXPECT_EQ(host.Requests(), SeenByTheHost(expected));
 }
 
 }  // namespace

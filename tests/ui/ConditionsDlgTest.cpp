@@ -14,24 +14,15 @@
 namespace {
 
 const char kTitle[] = "所得税(減価償却)";
-const std::string kEnvFile = "drive_c/BOK/ENV/DeprLinkStd.env";
+const std::string kEnvFile = "C:\\BOK\\ENV\\DeprLinkStd.env";
 
 class ConditionsDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.IsReady()) << home.Error();
-        SetDrives(home,
-                  {"C: fixed drive_c", "Q: cdrom drive_q", "R: fixed drive_r ro", "\\\\SERVER\\share remote share",
-                   "\\\\SERVER\\roshare remote roshare ro"},
-                  {"drive_c", "drive_q", "drive_r", "share", "roshare"});
-        ASSERT_TRUE(
-            home.Import(u8R"(
-[folder]
-type = 0
-path = C:\BOK\DATA\
-[folder]
-type = 1
-path = C:\BOK\ENV\
+        const std::string folders = "[folder]\ntype = 0\npath = " + home.P("C:\\BOK\\DATA\\") +
+                                    "\n[folder]\ntype = 1\npath = " + home.P("C:\\BOK\\ENV\\") + "\n";
+        ASSERT_TRUE(home.Import(std::u8string(folders.begin(), folders.end()) + u8R"(
 [user]
 id = tanaka
 first = 1
@@ -46,9 +37,10 @@ selected = 5
     }
 
     void Remember(const std::string& line) {
-        home.MakeDir("drive_c/BOK/ENV");
-        home.WriteFile(kEnvFile, line);
+        home.places.MakeDir("C:\\BOK\\ENV");
+        home.places.WriteFile(kEnvFile, line);
     }
+    std::string P(const std::string& path) const { return home.P(path); }
 
     // A dialog shown over view, as a front end shows it.
     std::unique_ptr<CConditionsDlg> Open(const char* hostPath = nullptr) {
@@ -170,8 +162,8 @@ TEST_F(ConditionsDlgTest, PicksTheInitialPath) {
         {"the host's, even with a remembered one", "C:\\host\\h.xml", "tanaka/1/5:0/0/3/C:\\r.xml\n", nullptr,
          "C:\\host\\h.xml"},
         {"the remembered one", nullptr, "tanaka/1/5:0/0/3/C:\\r/x.xml\n", nullptr, "C:\\r/x.xml"},
-        {"the data folder's pattern", nullptr, "", nullptr, "C:\\BOK\\DATA\\*.xml"},
-        {"a remembered empty path", nullptr, "tanaka/1/5:0/0/3/\n", nullptr, "C:\\BOK\\DATA\\*.xml"},
+        {"the data folder's pattern", nullptr, "", nullptr, P("C:\\BOK\\DATA\\") + "*.xml"},
+        {"a remembered empty path", nullptr, "tanaka/1/5:0/0/3/\n", nullptr, P("C:\\BOK\\DATA\\") + "*.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTitle);
@@ -197,7 +189,7 @@ TEST_F(ConditionsDlgTest, WithoutADataFolderThePatternLiesInTheTemporaryFolder) 
 }
 
 TEST_F(ConditionsDlgTest, KeysMoveTheFocusOrRunButOnlyWithoutModifiers) {
-    home.MakeDir("drive_c/out");
+    home.places.MakeDir("C:\\out");
     struct {
         const char* pszTitle;
         int nFocus;
@@ -224,7 +216,7 @@ TEST_F(ConditionsDlgTest, KeysMoveTheFocusOrRunButOnlyWithoutModifiers) {
         SCOPED_TRACE(c.pszTitle);
         view = ClConditionsViewState();
         auto dialog = Open();
-        view.SetControlText(IDC_EDT_OUTPUT, "C:\\out\\new.xml");
+        view.SetControlText(IDC_EDT_OUTPUT, P("C:\\out\\new.xml"));
         view.SetFocusTo(c.nFocus);
         EXPECT_EQ(dialog->PreTranslateMessage(StKeyDown{c.nFocus, c.nKey, c.bShift, c.bCtrl, c.bAlt}), c.bConsumed);
         EXPECT_EQ(view.Focus(), c.nFocusAfter);
@@ -247,11 +239,13 @@ class ConditionsDlgRefusalTest : public ConditionsDlgTest, public ::testing::Wit
 
 TEST_P(ConditionsDlgRefusalTest, LeavesTheDialogOpenWithThePathSelected) {
     const StRefusalCase& c = GetParam();
-    home.MakeDir("drive_c/out/folder.xml");
-    home.WriteFile("drive_c/out/exists.xml", "old");
-    home.WriteFile("drive_c/out/file", "in the way");
+    home.places.MakeDir("C:\\out\\folder.xml");
+    home.places.WriteFile("C:\\out\\exists.xml", "old");
+    home.places.WriteFile("C:\\out\\file", "in the way");
     auto dialog = Open();
-    view.SetControlText(IDC_EDT_OUTPUT, c.strPath);
+    // Every path of the table lands below the test's folder on its drive;
+    // the refusals it meets stay the same.
+    view.SetControlText(IDC_EDT_OUTPUT, P(c.strPath));
     view.SetFocusTo(IDOK);
     frontend.answers.assign(c.answers.begin(), c.answers.end());
 
@@ -270,8 +264,8 @@ TEST_P(ConditionsDlgRefusalTest, LeavesTheDialogOpenWithThePathSelected) {
         const bool question = c.messages[i].find("？") != std::string::npos;
         EXPECT_EQ(frontend.messages[i].nType, question ? MB_YESNO | MB_ICONQUESTION : MB_ICONWARNING);
     }
-    EXPECT_EQ(home.ReadFile("drive_c/out/exists.xml"), "old");
-    EXPECT_FALSE(home.Exists("drive_c/new"));
+    EXPECT_EQ(home.places.ReadFile("C:\\out\\exists.xml"), "old");
+    EXPECT_FALSE(home.places.Exists("C:\\new"));
 }
 
 const char kNoPath[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
@@ -293,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         StRefusalCase{"a semicolon", "C:\\out\\a;b.xml", {}, {kInvalid}},
         StRefusalCase{"a doubled separator", "C:\\out\\\\a.xml", {}, {kInvalid}},
         StRefusalCase{"a control byte", "C:\\out\\a\tb.xml", {}, {kInvalid}},
-        StRefusalCase{"a drive not in the table", "X:\\a.xml", {}, {kDrive}},
+        StRefusalCase{"a drive that is not there", "X:\\a.xml", {}, {kDrive}},
         StRefusalCase{"a CD-ROM drive", "Q:\\a.xml", {}, {kDrive}},
         StRefusalCase{"a read-only drive", "R:\\a.xml", {}, {kDrive}},
         StRefusalCase{"no drive at all", "a.xml", {}, {kDrive}},
@@ -309,36 +303,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StRefusalCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ConditionsDlgTest, AcceptsAPathThatPassesEveryCheck) {
-    home.MakeDir("drive_c/out");
-    home.WriteFile("drive_c/out/exists.xml", "old");
+    home.places.MakeDir("C:\\out");
+    home.places.WriteFile("C:\\out\\exists.xml", "old");
+    const std::string out = P("C:\\out\\");
     struct {
         const char* pszTitle;
-        const char* pszHostPath;
+        std::string strHostPath;  // empty: none
         std::string strPath;
         std::vector<int> answers;
         std::vector<std::string> messages;
-        const char* pszCreated;  // below the home, or null
+        const char* pszCreated;  // or null
     } const cases[] = {
-        {"a new file", nullptr, "C:\\out\\new.xml", {}, {}, nullptr},
-        {"a path of 260 bytes", nullptr, "C:\\out\\" + std::string(249, 'a') + ".xml", {}, {}, nullptr},
-        {"an existing file, overwritten", nullptr, "C:\\out\\exists.xml", {IDYES}, {kOverwrite}, nullptr},
-        {"two new levels", nullptr, "C:\\out\\new1\\new2\\a.xml", {IDYES}, {kCreate}, "drive_c/out/new1/new2"},
-        {"a share", nullptr, "\\\\SERVER\\share\\a.xml", {}, {}, nullptr},
-        {"a new folder on a share", nullptr, "\\\\SERVER\\share\\d\\a.xml", {IDYES}, {kCreate}, "share/d"},
-        {"a host path overwrites without asking", "C:\\out\\exists.xml", "C:\\out\\exists.xml", {}, {}, nullptr},
+        {"a new file", "", out + "new.xml", {}, {}, nullptr},
+        {"a path of 260 bytes", "", out + std::string(260 - out.size() - 4, 'a') + ".xml", {}, {}, nullptr},
+        {"an existing file, overwritten", "", out + "exists.xml", {IDYES}, {kOverwrite}, nullptr},
+        {"two new levels", "", out + "new1\\new2\\a.xml", {IDYES}, {kCreate}, "C:\\out\\new1\\new2"},
+        {"a share", "", P("\\\\SERVER\\share\\a.xml"), {}, {}, nullptr},
+        {"a new folder on a share", "", P("\\\\SERVER\\share\\d\\a.xml"), {IDYES}, {kCreate}, "\\\\SERVER\\share\\d"},
+        {"a host path overwrites without asking", out + "exists.xml", out + "exists.xml", {}, {}, nullptr},
         {"a host path still asks for a folder",
-         "C:\\host\\h.xml",
-         "C:\\host\\h.xml",
+         P("C:\\host\\h.xml"),
+         P("C:\\host\\h.xml"),
          {IDYES},
          {kCreate},
-         "drive_c/host"},
+         "C:\\host"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTitle);
         view = ClConditionsViewState();
         frontend.messages.clear();
         frontend.answers.assign(c.answers.begin(), c.answers.end());
-        auto dialog = Open(c.pszHostPath);
+        auto dialog = Open(c.strHostPath.empty() ? nullptr : c.strHostPath.c_str());
         view.SetControlText(IDC_EDT_OUTPUT, c.strPath);
         dialog->OnOK();
         EXPECT_TRUE(view.Ended());
@@ -347,9 +342,9 @@ TEST_F(ConditionsDlgTest, AcceptsAPathThatPassesEveryCheck) {
         ASSERT_EQ(frontend.messages.size(), c.messages.size());
         for (size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(frontend.messages[i].strText, c.messages[i]);
         if (c.pszCreated) {
-            EXPECT_TRUE(home.IsDir(c.pszCreated));
+            EXPECT_TRUE(home.places.IsDir(c.pszCreated));
         }
-        EXPECT_EQ(home.ReadFile("drive_c/out/exists.xml"), "old");  // the run writes it, not the dialog
+        EXPECT_EQ(home.places.ReadFile("C:\\out\\exists.xml"), "old");  // the run writes it, not the dialog
     }
 }
 

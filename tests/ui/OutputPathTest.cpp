@@ -1,5 +1,6 @@
-// The output path's text operations, checks and folder creation over a
-// drive table of the test's own.
+// The output path's text operations, checks and folder creation on the
+// test's drives (tests/support/Places.h); what only one system's drives
+// can show is in OutputPathPlaces*.cpp.
 
 #include "ui/OutputPath.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "UiTestSupport.h"
+#include "tests/support/Places.h"
 
 namespace {
 
@@ -16,28 +18,14 @@ namespace {
 static_assert(sizeof("表") == 3 && "表"[1] == '\\');
 static_assert(sizeof("ポ") == 3 && "ポ"[1] == '|');
 
+// The drives of Places.h; each path a test hands to the calls goes through
+// P, which puts it below the test's own folder on a shared drive.
 class OutputPathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetDrives(home,
-                  {
-                      "C:               fixed      drive_c",
-                      "E:               removable  drive_e",
-                      "S:               remote     drive_s",
-                      "Q:               cdrom      drive_q",
-                      "M:               ramdisk    drive_m",
-                      "U:               unknown    drive_u",
-                      "N:               noroot     drive_n",
-                      "R:               fixed      drive_r   ro",
-                      "G:               fixed      gone",
-                      "\\\\SERVER\\share    remote  share",
-                      "\\\\SERVER\\roshare  remote  roshare  ro",
-                  },
-                  {"drive_c", "drive_e", "drive_s", "drive_q", "drive_m", "drive_u", "drive_n", "drive_r", "share",
-                   "roshare"});
-    }
+    std::string P(const std::string& path) const { return places.Path(path); }
 
     testsupport::ScopedPlatformHome home{"deprlink-ui"};
+    testsupport::TestPlaces places{home};
 };
 
 struct StPartsCase {
@@ -112,11 +100,9 @@ TEST_F(OutputPathTest, UsesOnlyWritableDrivesOfTheAcceptedTypes) {
         {"S:\\a.xml", true},   // a network drive under a letter
         {"Q:\\a.xml", false},  // CD-ROM
         {"M:\\a.xml", false},  // RAM disk
-        {"U:\\a.xml", false},  // unknown
         {"N:\\a.xml", false},  // no root directory
         {"R:\\a.xml", false},  // fixed but read-only
-        {"G:\\a.xml", false},  // its folder is missing
-        {"X:\\a.xml", false},  // not in the table
+        {"X:\\a.xml", false},  // no such drive
         {"1:\\a.xml", false},
         {"C:\\a\\\\b.xml", false},
         {"\\\\SERVER\\share\\a.xml", true},
@@ -128,7 +114,7 @@ TEST_F(OutputPathTest, UsesOnlyWritableDrivesOfTheAcceptedTypes) {
     };
     for (const StCheckCase& c : cases) {
         SCOPED_TRACE(c.pszPath);
-        EXPECT_EQ(IsDriveUsable(c.pszPath), c.bExpected);
+        EXPECT_EQ(IsDriveUsable(P(c.pszPath).c_str()), c.bExpected);
     }
 }
 
@@ -180,66 +166,65 @@ TEST(OutputPathNormaliseTest, KeepsDriveAndDirectory) {
 }
 
 TEST_F(OutputPathTest, FolderExistsLooksAtTheFolderOfThePath) {
-    home.MakeDir("drive_c/out");
-    home.WriteFile("drive_c/out/file.xml", "x");
+    places.MakeDir("C:\\out");
+    places.WriteFile("C:\\out\\file.xml", "x");
     const StCheckCase cases[] = {
-        {"C:\\out\\", true},      {"C:\\out\\anything.xml", true},
-        {"c:\\OUT\\", false},     {"C:\\out\\file.xml\\", false},
-        {"C:\\missing\\", false}, {"X:\\", false},
+        {"C:\\out\\", true}, {"C:\\out\\anything.xml", true}, {"C:\\out\\file.xml\\", false}, {"C:\\missing\\", false},
+        {"X:\\", false},
     };
     for (const StCheckCase& c : cases) {
         SCOPED_TRACE(c.pszPath);
-        EXPECT_EQ(FolderExists(c.pszPath), c.bExpected);
+        EXPECT_EQ(FolderExists(P(c.pszPath).c_str()), c.bExpected);
     }
 }
 
 TEST_F(OutputPathTest, EnsureFolderCreatesEveryMissingLevel) {
-    home.MakeDir("drive_c/base");
-    EXPECT_TRUE(EnsureFolder("C:\\base\\new1\\new2\\"));
-    EXPECT_TRUE(home.IsDir("drive_c/base/new1/new2"));
-    EXPECT_TRUE(EnsureFolder("C:\\base\\new1\\new2\\"));  // all there already
-    EXPECT_TRUE(EnsureFolder("\\\\SERVER\\share\\n1\\n2\\"));
-    EXPECT_TRUE(home.IsDir("share/n1/n2"));
-    EXPECT_TRUE(EnsureFolder("C:\\"));
+    places.MakeDir("C:\\base");
+    EXPECT_TRUE(EnsureFolder(P("C:\\base\\new1\\new2\\").c_str()));
+    EXPECT_TRUE(places.IsDir("C:\\base\\new1\\new2"));
+    EXPECT_TRUE(EnsureFolder(P("C:\\base\\new1\\new2\\").c_str()));  // all there already
+    EXPECT_TRUE(EnsureFolder(P("\\\\SERVER\\share\\n1\\n2\\").c_str()));
+    EXPECT_TRUE(places.IsDir("\\\\SERVER\\share\\n1\\n2"));
+    EXPECT_TRUE(EnsureFolder(P("E:\\表\\n1\\").c_str()));
+    EXPECT_TRUE(places.IsDir("E:\\表\\n1"));
+    EXPECT_TRUE(EnsureFolder(P("C:\\").c_str()));
 }
 
 // A level that cannot be made: the levels the call created before it go
-// again, the folders that stood before stay.  The host refuses a name of
-// more than 255 bytes; 100 "表" are 200 bytes here and 300 in UTF-8.
+// again, the folders that stood before stay.  No system takes "?" in a
+// name.
 TEST_F(OutputPathTest, EnsureFolderRemovesTheLevelsItCreatedWhenALevelFails) {
-    std::string tooLong;
-    for (int i = 0; i < 100; ++i) tooLong += "表";
     struct {
         const char* pszTitle;
         std::string strFolder;
-        const char* pszKept;     // below drive_c: must still be a folder
-        const char* pszRemoved;  // below drive_c: must be gone
+        const char* pszKept;     // must still be a folder
+        const char* pszRemoved;  // must be gone
     } const cases[] = {
-        {"second new level too long", "C:\\base\\new1\\" + tooLong + "\\", "base", "base/new1"},
-        {"third new level too long", "C:\\base\\new1\\new2\\" + tooLong + "\\", "base", "base/new1"},
-        {"a file where the level goes", "C:\\base\\old\\file\\new\\", "base/old", "base/old/file/new"},
+        {"second new level refused", "C:\\base\\new1\\a?b\\", "C:\\base", "C:\\base\\new1"},
+        {"third new level refused", "C:\\base\\new1\\new2\\a?b\\", "C:\\base", "C:\\base\\new1"},
+        {"a file where the level goes", "C:\\base\\old\\file\\new\\", "C:\\base\\old", "C:\\base\\old\\file\\new"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTitle);
-        home.MakeDir("drive_c/base/old");
-        home.WriteFile("drive_c/base/old/file", "bytes");
-        EXPECT_FALSE(EnsureFolder(c.strFolder.c_str()));
-        EXPECT_TRUE(home.IsDir(std::string("drive_c/") + c.pszKept));
-        EXPECT_FALSE(home.Exists(std::string("drive_c/") + c.pszRemoved));
-        EXPECT_EQ(home.ReadFile("drive_c/base/old/file"), "bytes");
-        std::filesystem::remove_all(home.File("drive_c/base"));
+        places.MakeDir("C:\\base\\old");
+        places.WriteFile("C:\\base\\old\\file", "bytes");
+        EXPECT_FALSE(EnsureFolder(P(c.strFolder).c_str()));
+        EXPECT_TRUE(places.IsDir(c.pszKept));
+        EXPECT_FALSE(places.Exists(c.pszRemoved));
+        EXPECT_EQ(places.ReadFile("C:\\base\\old\\file"), "bytes");
+        places.RemoveAll("C:\\base");
     }
 }
 
 TEST_F(OutputPathTest, EnsureFolderOnAReadOnlyDriveCreatesNothing) {
-    EXPECT_FALSE(EnsureFolder("R:\\new1\\new2\\"));
-    EXPECT_FALSE(home.Exists("drive_r/new1"));
+    EXPECT_FALSE(EnsureFolder(P("R:\\new1\\new2\\").c_str()));
+    EXPECT_FALSE(places.Exists("R:\\new1"));
 }
 
 TEST_F(OutputPathTest, EnsureFolderRefusesWhatHasNoRoot) {
     for (const char* folder : {"", "relative\\dir\\", "X:\\a\\"}) {
         SCOPED_TRACE(folder);
-        EXPECT_FALSE(EnsureFolder(folder));
+        EXPECT_FALSE(EnsureFolder(P(folder).c_str()));
     }
 }
 
@@ -248,7 +233,7 @@ TEST_F(OutputPathTest, RemoveCreatedFoldersStopsAtTheStopFolder) {
         const char* pszPath;
         const char* pszStop;
         bool bExpected;
-        bool bAExists, bBExists, bCExists;  // drive_c/a, a/b, a/b/c afterwards
+        bool bAExists, bBExists, bCExists;  // C:\\a, a\\b, a\\b\\c afterwards
     } const cases[] = {
         {"C:\\a\\b\\c\\", "C:\\a\\", true, true, false, false},
         {"C:\\a\\b\\c\\", "c:\\A\\", true, true, false, false},  // without regard to case
@@ -261,20 +246,20 @@ TEST_F(OutputPathTest, RemoveCreatedFoldersStopsAtTheStopFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pszPath) + " " + c.pszStop);
-        home.MakeDir("drive_c/a/b/c");
-        EXPECT_EQ(RemoveCreatedFolders(c.pszPath, c.pszStop), c.bExpected);
-        EXPECT_EQ(home.IsDir("drive_c/a"), c.bAExists);
-        EXPECT_EQ(home.IsDir("drive_c/a/b"), c.bBExists);
-        EXPECT_EQ(home.IsDir("drive_c/a/b/c"), c.bCExists);
-        std::filesystem::remove_all(home.File("drive_c/a"));
+        places.MakeDir("C:\\a\\b\\c");
+        EXPECT_EQ(RemoveCreatedFolders(P(c.pszPath).c_str(), P(c.pszStop).c_str()), c.bExpected);
+        EXPECT_EQ(places.IsDir("C:\\a"), c.bAExists);
+        EXPECT_EQ(places.IsDir("C:\\a\\b"), c.bBExists);
+        EXPECT_EQ(places.IsDir("C:\\a\\b\\c"), c.bCExists);
+        places.RemoveAll("C:\\a");
     }
 }
 
 TEST_F(OutputPathTest, RemoveCreatedFoldersNeverEmptiesAFolderThatHoldsFiles) {
-    home.MakeDir("drive_c/a/b");
-    home.WriteFile("drive_c/a/b/keep.txt", "x");
-    EXPECT_FALSE(RemoveCreatedFolders("C:\\a\\b\\", "C:\\"));
-    EXPECT_EQ(home.ReadFile("drive_c/a/b/keep.txt"), "x");
+    places.MakeDir("C:\\a\\b");
+    places.WriteFile("C:\\a\\b\\keep.txt", "x");
+    EXPECT_FALSE(RemoveCreatedFolders(P("C:\\a\\b\\").c_str(), P("C:\\").c_str()));
+    EXPECT_EQ(places.ReadFile("C:\\a\\b\\keep.txt"), "x");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The remembered-path file byte for byte: "DeprLinkStd.env" in the
-// application folder of type 1, C:\BOK\ENV\ here.
+// application folder of type 1, C:\BOK\ENV\ here (below the test's own
+// folder on C:, tests/support/Places.h).
 
 #include "ui/RememberedPath.h"
 
@@ -14,18 +15,16 @@
 
 namespace {
 
-const char kEnvFile[] = "drive_c/BOK/ENV/DeprLinkStd.env";
-const char kTempFile[] = "drive_c/BOK/ENV/DeprLinkStd.env.tmp";
+const char kEnvFolder[] = "C:\\BOK\\ENV";
+const char kEnvFile[] = "C:\\BOK\\ENV\\DeprLinkStd.env";
+const char kTempFile[] = "C:\\BOK\\ENV\\DeprLinkStd.env.tmp";
 
 class RememberedPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.IsReady()) << home.Error();
-        ASSERT_TRUE(
-            home.Import(u8R"(
-[folder]
-type = 1
-path = C:\BOK\ENV\
+        const std::string folder = "[folder]\ntype = 1\npath = " + home.P("C:\\BOK\\ENV\\") + "\n";
+        ASSERT_TRUE(home.Import(std::u8string(folder.begin(), folder.end()) + u8R"(
 [user]
 id = tanaka
 first = 1
@@ -48,14 +47,15 @@ selected = 5
     }
 
     UiPlatformHome home;
+    const testsupport::TestPlaces& files = home.places;
     StDATAINFO info;
 };
 
 TEST_F(RememberedPathTest, TheFirstSaveMakesTheFolderAndOneLine) {
-    ASSERT_FALSE(home.Exists("drive_c/BOK"));
+    ASSERT_FALSE(files.Exists("C:\\BOK"));
     EXPECT_TRUE(Save(3, "C:\\out\\report.xml"));
-    EXPECT_EQ(home.ReadFile(kEnvFile), "tanaka/1/5:0/0/3/C:\\out\\report.xml\n");
-    EXPECT_FALSE(home.Exists(kTempFile));
+    EXPECT_EQ(files.ReadFile(kEnvFile), "tanaka/1/5:0/0/3/C:\\out\\report.xml\n");
+    EXPECT_FALSE(files.Exists(kTempFile));
 }
 
 struct StSaveCase {
@@ -70,11 +70,11 @@ class RememberedPathSaveTest : public RememberedPathTest, public ::testing::With
 
 TEST_P(RememberedPathSaveTest, KeepsEveryOtherLineByteForByte) {
     const StSaveCase& c = GetParam();
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, c.strBefore);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, c.strBefore);
     EXPECT_TRUE(Save(c.nCategory, c.pszPath));
-    EXPECT_EQ(home.ReadFile(kEnvFile), c.strAfter);
-    EXPECT_FALSE(home.Exists(kTempFile));
+    EXPECT_EQ(files.ReadFile(kEnvFile), c.strAfter);
+    EXPECT_FALSE(files.Exists(kTempFile));
 }
 
 // "表" (0x95 0x5C) and a remembered path with "/" stay exactly as they were.
@@ -124,8 +124,8 @@ class RememberedPathLoadTest : public RememberedPathTest, public ::testing::With
 TEST_P(RememberedPathLoadTest, ReadsTheFirstLineThatStartsWithTheKey) {
     const StLoadCase& c = GetParam();
     SCOPED_TRACE(c.pszTitle);
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, c.strFile);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, c.strFile);
     CConditionsDlg dialog(nullptr, &info, nullptr);
     short category = -1;
     char path[261];
@@ -171,26 +171,26 @@ TEST_F(RememberedPathTest, WithoutAFileNothingIsFound) {
 
 // A run started by the host saves no path: the one read at the start stays.
 TEST_F(RememberedPathTest, SavingWithoutAPathKeepsTheRememberedOne) {
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, "tanaka/1/5:0/0/1/C:\\kept.xml\nsato/1/5:0/0/1/C:\\s.xml\n");
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, "tanaka/1/5:0/0/1/C:\\kept.xml\nsato/1/5:0/0/1/C:\\s.xml\n");
     CConditionsDlg dialog(nullptr, &info, nullptr);
     short category = 0;
     ASSERT_TRUE(dialog.LoadRememberedPath(&category, dialog.m_szRememberedPath));
     EXPECT_TRUE(dialog.SaveRememberedPath(3, nullptr, 0, 0));
-    EXPECT_EQ(home.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\kept.xml\n");
+    EXPECT_EQ(files.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\kept.xml\n");
 
     CConditionsDlg fresh(nullptr, &info, nullptr);  // nothing read: an empty path
     SignIn(u8"sato", 1, 6);
     EXPECT_TRUE(fresh.SaveRememberedPath(2, nullptr, 0, 0));
-    EXPECT_EQ(home.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\kept.xml\nsato/1/6:0/0/2/\n");
+    EXPECT_EQ(files.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\kept.xml\nsato/1/6:0/0/2/\n");
 }
 
 // Another run reading the file does not keep the dialog from reading it.
 TEST_F(RememberedPathTest, ALoadSharesTheFileWithOtherReaders) {
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, "tanaka/1/5:0/0/2/C:\\mine.xml\n");
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, "tanaka/1/5:0/0/2/C:\\mine.xml\n");
     CFile reader;
-    ASSERT_TRUE(reader.Open("C:\\BOK\\ENV\\DeprLinkStd.env", CFile::modeRead | CFile::shareDenyWrite));
+    ASSERT_TRUE(reader.Open(home.P(kEnvFile).c_str(), CFile::modeRead | CFile::shareDenyWrite));
     CConditionsDlg dialog(nullptr, &info, nullptr);
     short category = 0;
     ASSERT_TRUE(dialog.LoadRememberedPath(&category, dialog.m_szRememberedPath));
@@ -204,42 +204,43 @@ TEST_F(RememberedPathTest, ALoadSharesTheFileWithOtherReaders) {
 // nothing.
 TEST_F(RememberedPathTest, ABusyFileNeverLosesItsPath) {
     const std::string before = "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/2/C:\\mine.xml\n";
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, before);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, before);
     CConditionsDlg dialog(nullptr, &info, nullptr);
     {
         CFile saver;
-        ASSERT_TRUE(saver.Open("C:\\BOK\\ENV\\DeprLinkStd.env", CFile::modeReadWrite | CFile::shareExclusive));
+        ASSERT_TRUE(saver.Open(home.P(kEnvFile).c_str(), CFile::modeReadWrite | CFile::shareExclusive));
         short category = 7;
         EXPECT_FALSE(dialog.LoadRememberedPath(&category, dialog.m_szRememberedPath));
         EXPECT_EQ(category, 0);
         EXPECT_STREQ(dialog.m_szRememberedPath, "");
         EXPECT_FALSE(dialog.SaveRememberedPath(3, nullptr, 0, 0));
-        EXPECT_EQ(home.ReadFile(kEnvFile), before);
-        EXPECT_FALSE(home.Exists(kTempFile));
+        EXPECT_FALSE(files.Exists(kTempFile));
     }
+    // Read once let go of: Windows lets no reader in beside the hold.
+    EXPECT_EQ(files.ReadFile(kEnvFile), before);
     EXPECT_TRUE(dialog.SaveRememberedPath(3, nullptr, 0, 0));
-    EXPECT_EQ(home.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\mine.xml\n");
+    EXPECT_EQ(files.ReadFile(kEnvFile), "sato/1/5:0/0/1/C:\\s.xml\ntanaka/1/5:0/0/3/C:\\mine.xml\n");
 }
 
 // Stopped after the temporary file is complete, as a killed process would
 // be: the file keeps its old bytes; the next save goes through.
 TEST_F(RememberedPathTest, AnInterruptedReplacementLeavesTheOldFile) {
     const std::string before = "sato/1/5:0/0/1/C:\\a.xml\ntanaka/1/5:0/0/2/C:\\old.xml\nsuzuki/2/7:0/0/3/D:\\s.xml\n";
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, before);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, before);
 
     SetRememberedPathSaveInterrupt(true);
     EXPECT_FALSE(Save(1, "C:\\new.xml"));
-    EXPECT_EQ(home.ReadFile(kEnvFile), before);
-    EXPECT_EQ(home.ReadFile(kTempFile),
+    EXPECT_EQ(files.ReadFile(kEnvFile), before);
+    EXPECT_EQ(files.ReadFile(kTempFile),
               "sato/1/5:0/0/1/C:\\a.xml\nsuzuki/2/7:0/0/3/D:\\s.xml\ntanaka/1/5:0/0/1/C:\\new.xml\n");
 
     SetRememberedPathSaveInterrupt(false);
     EXPECT_TRUE(Save(1, "C:\\new.xml"));
-    EXPECT_EQ(home.ReadFile(kEnvFile),
+    EXPECT_EQ(files.ReadFile(kEnvFile),
               "sato/1/5:0/0/1/C:\\a.xml\nsuzuki/2/7:0/0/3/D:\\s.xml\ntanaka/1/5:0/0/1/C:\\new.xml\n");
-    EXPECT_FALSE(home.Exists(kTempFile));
+    EXPECT_FALSE(files.Exists(kTempFile));
 }
 
 // Positions beyond 32767 bytes: the entry sits at about 40000 bytes and the
@@ -252,8 +253,8 @@ TEST_F(RememberedPathTest, LargeFilesKeepEveryByte) {
         tail += "other" + std::to_string(i) + "/2/9:0/0/2/C:\\" + std::string(80, 't') + ".xml\n";
     const std::string entry = "tanaka/1/5:0/0/2/C:\\old.xml\n";
     ASSERT_GT(head.size(), 32768u);
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, head + entry + tail);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, head + entry + tail);
 
     CConditionsDlg dialog(nullptr, &info, nullptr);
     short category = 0;
@@ -263,7 +264,7 @@ TEST_F(RememberedPathTest, LargeFilesKeepEveryByte) {
     EXPECT_STREQ(path, "C:\\old.xml");
 
     EXPECT_TRUE(Save(3, "C:\\new.xml"));
-    EXPECT_EQ(home.ReadFile(kEnvFile), head + tail + "tanaka/1/5:0/0/3/C:\\new.xml\n");
+    EXPECT_EQ(files.ReadFile(kEnvFile), head + tail + "tanaka/1/5:0/0/3/C:\\new.xml\n");
 }
 
 // The output checks take paths of up to 260 bytes, so the file must give
@@ -280,7 +281,7 @@ TEST_F(RememberedPathTest, APathOf260BytesComesBackWholeAndOneOf261IsNotSaved) {
         SCOPED_TRACE(c.pszTitle);
         ASSERT_EQ(c.strPath.size(), 260u);
         EXPECT_TRUE(Save(2, c.strPath.c_str()));
-        EXPECT_EQ(home.ReadFile(kEnvFile), "tanaka/1/5:0/0/2/" + c.strPath + "\n");
+        EXPECT_EQ(files.ReadFile(kEnvFile), "tanaka/1/5:0/0/2/" + c.strPath + "\n");
 
         CConditionsDlg dialog(nullptr, &info, nullptr);
         short category = 0;
@@ -290,17 +291,17 @@ TEST_F(RememberedPathTest, APathOf260BytesComesBackWholeAndOneOf261IsNotSaved) {
         EXPECT_EQ(category, 2);
         EXPECT_EQ(std::string(path), c.strPath);
 
-        const std::string before = home.ReadFile(kEnvFile);
+        const std::string before = files.ReadFile(kEnvFile);
         EXPECT_FALSE(Save(3, (c.strPath + "x").c_str()));
-        EXPECT_EQ(home.ReadFile(kEnvFile), before);
-        EXPECT_FALSE(home.Exists(kTempFile));
+        EXPECT_EQ(files.ReadFile(kEnvFile), before);
+        EXPECT_FALSE(files.Exists(kTempFile));
     }
 }
 
 TEST_F(RememberedPathTest, RefusedSavesWriteNothing) {
     const std::string before = "sato/1/5:0/0/1/C:\\a.xml\n";
-    home.MakeDir("drive_c/BOK/ENV");
-    home.WriteFile(kEnvFile, before);
+    files.MakeDir(kEnvFolder);
+    files.WriteFile(kEnvFile, before);
     struct {
         const char* pszTitle;
         std::string strPath;
@@ -312,8 +313,8 @@ TEST_F(RememberedPathTest, RefusedSavesWriteNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTitle);
         EXPECT_FALSE(Save(1, c.strPath.c_str()));
-        EXPECT_EQ(home.ReadFile(kEnvFile), before);
-        EXPECT_FALSE(home.Exists(kTempFile));
+        EXPECT_EQ(files.ReadFile(kEnvFile), before);
+        EXPECT_FALSE(files.Exists(kTempFile));
     }
 }
 
@@ -326,21 +327,20 @@ TEST(RememberedPathNoFolderTest, NoFolderOfTypeOneMeansNoFile) {
     short category = 0;
     char path[261] = {};
     EXPECT_FALSE(dialog.LoadRememberedPath(&category, path));
-    EXPECT_TRUE(std::filesystem::is_empty(bare.File("drive_c")));
+    EXPECT_TRUE(bare.places.IsEmptyDir("C:\\"));
 }
 
 TEST_F(RememberedPathTest, AFolderThatCannotBeMadeMeansNoFile) {
-    home.MakeDir("drive_c");
-    home.WriteFile("drive_c/BOK", "a file where the folder goes");
+    files.WriteFile("C:\\BOK", "a file where the folder goes");
     EXPECT_FALSE(Save(1, "C:\\a.xml"));
-    EXPECT_EQ(home.ReadFile("drive_c/BOK"), "a file where the folder goes");
+    EXPECT_EQ(files.ReadFile("C:\\BOK"), "a file where the folder goes");
 }
 
 TEST_F(RememberedPathTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
     // The file is a folder: it can be neither read nor replaced.
-    home.MakeDir(kEnvFile);
+    files.MakeDir(kEnvFile);
     EXPECT_FALSE(Save(1, "C:\\a.xml"));
-    EXPECT_TRUE(home.IsDir(kEnvFile));
+    EXPECT_TRUE(files.IsDir(kEnvFile));
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
-// The progress line on a terminal, and the silence elsewhere.
+// The progress line on a terminal, and the silence elsewhere; drawn on a
+// real terminal in TerminalProgressTtyTest.cpp (Linux).
 
 #include "ui/TerminalProgress.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +11,14 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// A file of the test's own to draw on, read back whole.
+class TerminalProgressTest : public ::testing::Test {
+protected:
+    FILE* NewFile() { return std::fopen(folder.File("out.txt").c_str(), "w+b"); }
+
+    testsupport::TempFolder folder{"deprlink-ui"};
+};
 
 std::string Contents(FILE* file) {
     std::fflush(file);
@@ -27,8 +32,8 @@ std::string Bar(int filled) { return "[" + std::string(filled, '#') + std::strin
 
 using testsupport::U8;
 
-TEST(TerminalProgressTest, RedrawsOneLineInPlaceAndEndsIt) {
-    FILE* out = std::tmpfile();
+TEST_F(TerminalProgressTest, RedrawsOneLineInPlaceAndEndsIt) {
+    FILE* out = NewFile();
     ASSERT_NE(out, nullptr);
     {
         ClTerminalProgress view(out, true);
@@ -51,8 +56,8 @@ TEST(TerminalProgressTest, RedrawsOneLineInPlaceAndEndsIt) {
     std::fclose(out);
 }
 
-TEST(TerminalProgressTest, BlanksCoverALongerEarlierLine) {
-    FILE* out = std::tmpfile();
+TEST_F(TerminalProgressTest, BlanksCoverALongerEarlierLine) {
+    FILE* out = NewFile();
     ASSERT_NE(out, nullptr);
     {
         ClTerminalProgress view(out, true);
@@ -67,8 +72,8 @@ TEST(TerminalProgressTest, BlanksCoverALongerEarlierLine) {
     std::fclose(out);
 }
 
-TEST(TerminalProgressTest, StaysQuietWhenTheOutputIsNoTerminal) {
-    FILE* out = std::tmpfile();
+TEST_F(TerminalProgressTest, StaysQuietWhenTheOutputIsNoTerminal) {
+    FILE* out = NewFile();
     ASSERT_NE(out, nullptr);
     {
         ClTerminalProgress view(out);
@@ -78,32 +83,6 @@ TEST(TerminalProgressTest, StaysQuietWhenTheOutputIsNoTerminal) {
     }
     EXPECT_EQ(Contents(out), "");
     std::fclose(out);
-}
-
-TEST(TerminalProgressTest, DrawsWhenTheOutputIsATerminal) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    FILE* out = std::fopen(ptsname(master), "w");
-    ASSERT_NE(out, nullptr);
-    {
-        ClTerminalProgress view(out);
-        view.SetMainBar(0, 1000, 1000);
-        view.Repaint();
-    }
-    std::fclose(out);
-    std::string seen;
-    char buffer[512];
-    pollfd ready{master, POLLIN, 0};
-    while (::poll(&ready, 1, 1000) > 0 && (ready.revents & POLLIN)) {
-        const ssize_t got = ::read(master, buffer, sizeof buffer);
-        if (got <= 0) break;
-        seen.append(buffer, static_cast<size_t>(got));
-        if (seen.find('\n') != std::string::npos) break;
-    }
-    ::close(master);
-    EXPECT_NE(seen.find(U8(u8"集計中 ") + Bar(30)), std::string::npos) << seen;
 }
 
 }  // namespace

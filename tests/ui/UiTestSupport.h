@@ -1,7 +1,7 @@
-// What the dialog tests share besides tests/support: a drive table of the
-// test's own, a platform home with a store, and a scripted front end that
-// records the message boxes and answers the questions and the save-file
-// dialog from a script.
+// What the dialog tests share besides tests/support: a platform home with a
+// store and the test's own places on the drives, and a scripted front end
+// that records the message boxes and answers the questions and the
+// save-file dialog from a script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/BokAdmin.h"
+#include "tests/support/Places.h"
 #include "tests/support/PlatformStore.h"
 #include "ui/Frontend.h"
 
@@ -28,17 +29,22 @@ inline void SetDrives(const testsupport::ScopedPlatformHome& home, const std::ve
     home.WriteDrives(table);
 }
 
-// A home with the platform's store: drive C: on drive_c, and what the
-// test imports.
+// A home with the platform's store, the test's places on the drives, and
+// what the test imports.
 class UiPlatformHome : public testsupport::ScopedPlatformStore {
 public:
-    UiPlatformHome() : ScopedPlatformStore("deprlink-ui") { SetDrives(*this, {"C: fixed drive_c"}, {"drive_c"}); }
+    UiPlatformHome() : ScopedPlatformStore("deprlink-ui") {}
+
+    // The Windows path where the test's path is (Places.h).
+    std::string P(const std::string& windowsPath) const { return places.Path(windowsPath); }
 
     // Imported between platform calls: the next call opens the store afresh.
     bool Import(std::u8string_view text) {
         bok::ResetForTests();
         return ScopedPlatformStore::Import(text);
     }
+
+    testsupport::TestPlaces places{*this};
 };
 
 struct StShownMessage {

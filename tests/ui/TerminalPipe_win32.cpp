@@ -1,0 +1,15 @@
+// Pipes for the terminal's tests on Windows: the runtime's, binary, with
+// room for a whole script and a whole run's output (a writer to a full
+// pipe waits for its reader, which reads only once the run is over).
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "TerminalTestSupport.h"
+
+bool MakePipe(int fds[2]) { return _pipe(fds, 1 << 16, _O_BINARY) == 0; }
+
+bool TypeOnTerminal(const std::string&, int*, int*) {
+    ADD_FAILURE() << "Windows has no pseudo-terminal";
+    return false;
+}
