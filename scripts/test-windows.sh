@@ -69,7 +69,8 @@ wineboot -i </dev/null >"$build/wineboot.log" 2>&1
 # metrics: the dialogs' ＭＳ Ｐゴシック (proportional) would otherwise be
 # Wine's pick for Japanese, the fixed-pitch IPAGothic, whose wider Latin
 # letters leave "キャンセル(Esc)" cut off at the button's edge.  MS UI
-# Gothic is the font of the message boxes and the save-file dialog.
+# Gothic stands for MS Shell Dlg, the font of Wine's message boxes and
+# save-file dialog.
 for font in "ＭＳ Ｐゴシック=IPAPGothic" "MS UI Gothic=IPAPGothic" "ＭＳ ゴシック=IPAGothic"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f </dev/null >/dev/null 2>&1
 done
