@@ -40,8 +40,12 @@ box_title="^所得税.減価償却.$"
 save_title="^保存ファイルを指定$"
 # Dialog 131 while the report writer writes the assets.
 progress_title="^集計中 60％$"
-# Generous: a Wine program's first window on a fresh prefix takes seconds.
-wait_seconds=120
+# Generous: a Wine program's first window on a fresh prefix takes seconds,
+# and under Wine each of the progress dialog's pulses takes some
+# milliseconds (a thousand for the bar alone, 15 to 20 s for the sample on
+# an idle machine, several times that on a busy one) before the outcome's
+# message box comes.
+wait_seconds=300
 
 failures=0
 # The Windows bokctl of a case; the last two run the one of the package.
