@@ -36,8 +36,16 @@ host_title="bokctl run: host window"
 dialog_title="集計条件"
 # The message boxes' caption, whole (dots for its parentheses).
 box_title="^所得税.減価償却.$"
-# Generous: a Wine program's first window on a fresh prefix takes seconds.
-wait_seconds=120
+# The save-file dialog of 参照 (the title the program gives it).
+save_title="^保存ファイルを指定$"
+# Dialog 131 while the report writer writes the assets.
+progress_title="^集計中 60％$"
+# Generous: a Wine program's first window on a fresh prefix takes seconds,
+# and under Wine each of the progress dialog's pulses takes some
+# milliseconds (a thousand for the bar alone, 15 to 20 s for the sample on
+# an idle machine, several times that on a busy one) before the outcome's
+# message box comes.
+wait_seconds=300
 
 failures=0
 # The Windows bokctl of a case; the last two run the one of the package.
@@ -72,6 +80,15 @@ wait_gone() {
 #   path TEXT     the output path: the edit by its access key, then TEXT
 #   box NAME      wait for a message box, take the screen as NAME, Enter
 #                 (OK, or the default button, はい), wait until it is gone
+#   save NAME TEXT
+#                 wait for the save-file dialog (参照), take the screen as
+#                 NAME, put TEXT in its file name box (by its access key,
+#                 which selects the box's text), Enter (保存), wait until
+#                 it is gone
+#   shot NAME     take the screen as NAME
+#   progress NAME wait until dialog 131 shows 60 per cent in its caption
+#                 (the report writer's DATA section, one pulse per asset),
+#                 take the screen as NAME
 drive() {
   local case=$1 steps=$2 step word arg window dialog=""
   IFS='|' read -ra step <<<"$steps"
@@ -91,6 +108,16 @@ drive() {
         xdotool windowfocus --sync "$window" 2>/dev/null
         xdotool key Return
         wait_gone "$window" "$box_title" || { echo "$case: the message box stays" >&2; return 1; } ;;
+      save*)
+        window=$(wait_window "$save_title") || { echo "$case: no save-file dialog" >&2; return 1; }
+        shot "$case-${arg%% *}"
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key alt+n && xdotool type --delay 20 "${arg#* }" && xdotool key Return
+        wait_gone "$window" "$save_title" || { echo "$case: the save-file dialog stays" >&2; return 1; } ;;
+      shot*) shot "$case-$arg" ;;
+      progress*)
+        window=$(wait_window "$progress_title") || { echo "$case: no progress dialog at 60%" >&2; return 1; }
+        shot "$case-$arg" ;;
     esac
   done
 }
@@ -98,12 +125,18 @@ drive() {
 # One case: name, edition (std/pro), FIELD4 (or ""), a fault for bokctl
 # fail (or ""), a file the output folder holds before (or ""), the report
 # written (or ""), the answers on the terminal, the steps in the dialogs.
+# Set for one call: company=FILE loads that company data file over the
+# sample (bokctl import), no_host=1 starts the program without the host's
+# command line (bokctl run --no-host-args).
 check() {
   local name=$1 edition=$2 field4=$3 fault=$4 existing=$5 report=$6 answers=$7 steps=$8
+  # E2E_CASES="done pro" runs only the cases it names.
+  if [ -n "${E2E_CASES:-}" ] && [[ " $E2E_CASES " != *" $name "* ]]; then return; fi
   local dir=$work/$name
   mkdir -p "$dir"
   local -a run=(run)
   [ "$edition" = pro ] && run+=(--pro)
+  [ -n "${no_host:-}" ] && run+=(--no-host-args)
   [ -n "$field4" ] && run+=("$field4")
   local envfile=DeprLinkStd.env
   [ "$edition" = pro ] && envfile=DeprLinkPro.env
@@ -111,6 +144,7 @@ check() {
   # Linux: the host stand-in over its socket.
   local lhome=$dir/linux-home
   "$linux/tools/bokctl/bokctl" --home "$lhome" init --sample >/dev/null
+  [ -z "${company:-}" ] || "$linux/tools/bokctl/bokctl" --home "$lhome" import "$company" >/dev/null
   # shellcheck disable=SC2086
   [ -z "$fault" ] || "$linux/tools/bokctl/bokctl" --home "$lhome" fail $fault >/dev/null
   [ -z "$existing" ] || echo old >"$lhome/drive_c/Mildan/Data/$existing"
@@ -124,6 +158,7 @@ check() {
   whome=$(winepath -w "$dir/windows-home")
   rm -rf "$WINEPREFIX/drive_c/Mildan"
   wine "$wbokctl" --home "$whome" init --sample >/dev/null
+  [ -z "${company:-}" ] || wine "$wbokctl" --home "$whome" import "$(winepath -w "$company")" >/dev/null
   # shellcheck disable=SC2086
   [ -z "$fault" ] || wine "$wbokctl" --home "$whome" fail $fault >/dev/null
   [ -z "$existing" ] || echo old >"$WINEPREFIX/drive_c/Mildan/Data/$existing"
@@ -145,6 +180,13 @@ check() {
     drive "$name" "$steps" || driven=failed
   fi
   exec 3>&-
+  # A dialog left waiting for keys that will not come would hold the case
+  # for ever: the prefix's programs end (and its server starts again).
+  if [ "$driven" != ok ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
+  fi
   local wrc=0
   wait "$pid" || wrc=$?
   if [ "$driven" != ok ]; then
@@ -202,6 +244,17 @@ check host-path std 'C:\Mildan\Data\host.xml' "" "" host.xml "\nF12\n" \
   "130 130-host-path|key F12|box done"
 check pro pro "" "" "" pro.xml "3\n$out\\\\pro.xml\nF12\n" \
   "130 130-pro|key alt+3|path $win\pro.xml|key F12|box done"
+# 参照: the save-file dialog names the file (one that is there already,
+# which its OFN_FILEMUSTEXIST lets through on every Windows), the path box
+# takes it, and the run writes there after the overwrite question.
+check browse std "" "" browsed.xml browsed.xml "3\n参照\n$out\\\\browsed.xml\nF12\ny\n" \
+  "130 130|key alt+3|key alt+d|save save $win\browsed.xml|focus|shot path|key F12|box overwrite|box done"
+# Dialog 131 on the screen while the run works: a company large enough to
+# hold it at 60 per cent for many seconds, and no host, since Wine draws no
+# child window of another process (the host's child, it stays unseen).
+scripts/make-company.sh 3000 >"$work/company-3000.txt"
+company=$work/company-3000.txt no_host=1 check progress std "" "" "" out.xml "3\n$out\\\\out.xml\nF12\n" \
+  "130 130|key alt+3|path $win\out.xml|key F12|progress 131|box done"
 
 # The zip of the package target, unpacked as a user would: its bokctl
 # finds the sample and the programs beside itself.

@@ -11,10 +11,24 @@
 # whole life long: a server that outlives its display keeps a desktop
 # bound to a dead X connection, and the next program's windows cannot be
 # made.
+#
+#   scripts/test-windows.sh              build, then everything
+#   scripts/test-windows.sh --e2e-only   only the whole runs, on the builds
+#                                        there are (E2E_CASES="done pro"
+#                                        picks cases by name)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+e2e_only=""
+if [ "${1:-}" = --e2e-only ]; then
+  e2e_only=--e2e-only
+  shift
+fi
+
 if [ "${1:-}" != --under-display ]; then
+  if [ -n "$e2e_only" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$PWD/scripts/test-windows.sh" --e2e-only --under-display
+  fi
   scripts/install-deps.sh
   jobs=$(nproc)
   echo "== windows: configure and build"
@@ -51,14 +65,28 @@ mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >"$build/wineserver.log" 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true; scripts/wine-drives.sh --remove' EXIT
 wineboot -i </dev/null >"$build/wineboot.log" 2>&1
+# The fonts of a Japanese Windows, by the IPA fonts made with their
+# metrics: the dialogs' ＭＳ Ｐゴシック (proportional) would otherwise be
+# Wine's pick for Japanese, the fixed-pitch IPAGothic, whose wider Latin
+# letters leave "キャンセル(Esc)" cut off at the button's edge.  MS UI
+# Gothic stands for MS Shell Dlg, the font of Wine's message boxes and
+# save-file dialog.
+for font in "ＭＳ Ｐゴシック=IPAPGothic" "MS UI Gothic=IPAPGothic" "ＭＳ ゴシック=IPAGothic"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f </dev/null >/dev/null 2>&1
+done
+# The virtual display has no window manager to draw the windows' frames
+# and captions: Wine draws them itself, as Windows does.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
 # The removable, CD-ROM, network, read-only, small and full drives.
 scripts/wine-drives.sh
 
-echo "== windows: tests under Wine"
-ctest --preset windows -j "$jobs"
+if [ -z "$e2e_only" ]; then
+  echo "== windows: tests under Wine"
+  ctest --preset windows -j "$jobs"
 
-echo "== windows: reports against the Linux build's"
-scripts/compare-reports.sh
+  echo "== windows: reports against the Linux build's"
+  scripts/compare-reports.sh
+fi
 
 echo "== windows: whole runs through bokctl.exe run against the Linux host stand-in's"
 scripts/e2e-windows.sh

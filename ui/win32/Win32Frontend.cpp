@@ -88,13 +88,23 @@ bool InitProgressControls() {
 }
 
 void CentreWindow(HWND window) {
+    RECT own;
+    GetWindowRect(window, &own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const HWND parent = GetAncestor(window, GA_PARENT);
+    if (parent != nullptr && parent != GetDesktopWindow()) {
+        // A window with a parent is placed in the parent's client area, in
+        // its coordinates; its top left corner stays inside.
+        RECT client;
+        GetClientRect(parent, &client);
+        const int x = (client.right - width) / 2, y = (client.bottom - height) / 2;
+        SetWindowPos(window, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
     RECT area;
     const HWND owner = GetWindow(window, GW_OWNER);
     if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &area))
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    RECT own;
-    GetWindowRect(window, &own);
-    const int width = own.right - own.left, height = own.bottom - own.top;
     int x = area.left + (area.right - area.left - width) / 2;
     int y = area.top + (area.bottom - area.top - height) / 2;
     if (x < 0) x = 0;

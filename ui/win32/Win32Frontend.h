@@ -14,8 +14,9 @@ HINSTANCE ResourceModule();
 // Registers the common controls' progress bar class (once).
 bool InitProgressControls();
 
-// Places window in the middle of its owner, or of the screen's work area
-// when it has none or the owner is not on screen.
+// Places window in the middle of its parent's client area when it has a
+// parent, else of its owner, or of the screen's work area when it has none
+// or the owner is not on screen.
 void CentreWindow(HWND window);
 
 // A CFileDialog filter ("A (*.a)|*.a||") as OPENFILENAME takes it: every

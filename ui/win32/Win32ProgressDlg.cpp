@@ -35,7 +35,8 @@ void ProgressBar::Show(int lower, int upper, int pos) {
 
 Win32ProgressDlg::Win32ProgressDlg() {
     InitProgressControls();
-    m_hWnd = CreateDialogParamA(ResourceModule(), MAKEINTRESOURCEA(IDD_PROGRESS), nullptr, DialogProc, 0);
+    m_hWnd = CreateDialogParamA(ResourceModule(), MAKEINTRESOURCEA(IDD_PROGRESS), nullptr, DialogProc,
+                                reinterpret_cast<LPARAM>(this));
     if (m_hWnd == nullptr) return;
     m_main.Attach(GetDlgItem(m_hWnd, IDC_PROGRESS_MAIN));
     m_sub.Attach(GetDlgItem(m_hWnd, IDC_PROGRESS_SUB));
@@ -45,10 +46,26 @@ Win32ProgressDlg::~Win32ProgressDlg() {
     if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
 }
 
-INT_PTR CALLBACK Win32ProgressDlg::DialogProc(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK Win32ProgressDlg::DialogProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
     // No buttons, no system menu: nothing to answer but the start.  Even a
     // close the window manager asks for (IDCANCEL) is left unanswered.
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        return TRUE;
+    }
+    if (message == WM_WINDOWPOSCHANGED) {
+        // Given to the host window (SetParent), the dialog keeps the place
+        // it had on the screen as a place in the host's client area, where
+        // it may lie outside the host altogether: it goes to the middle of
+        // its new parent instead, once for each parent.
+        auto* self = reinterpret_cast<Win32ProgressDlg*>(GetWindowLongPtrA(window, DWLP_USER));
+        const HWND parent = GetAncestor(window, GA_PARENT);
+        if (self != nullptr && parent != nullptr && parent != GetDesktopWindow() && parent != self->m_hPlacedIn) {
+            self->m_hPlacedIn = parent;
+            CentreWindow(window);
+        }
+    }
+    return FALSE;
 }
 
 void Win32ProgressDlg::SetCaption(const char* caption) { SetWindowTextA(m_hWnd, caption != nullptr ? caption : ""); }

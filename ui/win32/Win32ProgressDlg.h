@@ -45,6 +45,7 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWnd = nullptr;
+    HWND m_hPlacedIn = nullptr;  // the parent the dialog was last centred in
     ProgressBar m_main, m_sub;
 };
 
