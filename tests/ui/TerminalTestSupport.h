@@ -89,9 +89,8 @@ class TerminalFrontendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.IsReady()) << home.Error();
-        const std::string folders = "[folder]\ntype = 0\npath = " + home.P("C:\\BOK\\DATA\\") +
-                                    "\n[folder]\ntype = 1\npath = " + home.P("C:\\BOK\\ENV\\") + "\n";
-        ASSERT_TRUE(home.Import(std::u8string(folders.begin(), folders.end()) + u8R"(
+        ASSERT_TRUE(
+            home.ImportWithFolders(u8R"(
 [user]
 id = tanaka
 selected = 5

@@ -44,6 +44,14 @@ public:
         return ScopedPlatformStore::Import(text);
     }
 
+    // The company's data folder C:\BOK\DATA\ and environment folder
+    // C:\BOK\ENV\ at the test's places, then the rest of the import text.
+    bool ImportWithFolders(std::u8string_view rest) {
+        const std::string folders = "[folder]\ntype = 0\npath = " + P("C:\\BOK\\DATA\\") +
+                                    "\n[folder]\ntype = 1\npath = " + P("C:\\BOK\\ENV\\") + "\n";
+        return Import(std::u8string(folders.begin(), folders.end()) + std::u8string(rest));
+    }
+
     testsupport::TestPlaces places{*this};
 };
 
