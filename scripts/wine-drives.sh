@@ -11,6 +11,11 @@
 #   F:  fixed, full (a tmpfs of 4096 bytes holding a file of 4096)
 #   \\SERVER\share (a folder), \\SERVER\roshare (on the read-only tmpfs)
 #
+# and the dialogs' font: Wine stands the fixed-pitch IPAGothic in for the
+# proportional ＭＳ Ｐゴシック, whose wider kana overflow the buttons sized
+# for it ("キャンセル(Esc)"); the proportional IPAPGothic
+# (fonts-ipafont-gothic) takes its place instead.
+#
 # Mounting takes root, as the tests run in CI; elsewhere R:, T: and F: are
 # left out and the tests that need them say so.
 #
@@ -59,6 +64,7 @@ else
   echo "wine-drives: no tmpfs can be mounted here: no R:, T: or F:" >&2
 fi
 
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /d IPAPGothic /f >/dev/null 2>&1
 for entry in e:floppy q:cdrom s:network m:ramdisk; do
   wine reg add 'HKLM\Software\Wine\Drives' /v "${entry%%:*}:" /d "${entry#*:}" /f >/dev/null 2>&1
 done
