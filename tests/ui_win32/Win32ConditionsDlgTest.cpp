@@ -427,7 +427,12 @@ TEST_F(Win32ConditionsDlgTest, ModalLoopEndsWithTheBehavioursAnswer) {
         SetDlgItemTextA(window.Handle(), IDC_EDT_OUTPUT, (folder.Path() + "\\out.xml").c_str());
         const HWND target = c.message == WM_SYSCOMMAND ? window.Handle() : GetDlgItem(window.Handle(), IDC_EDT_OUTPUT);
         PostMessageA(target, c.message, c.wParam, 0);
+        // A loop that the key did not end sees the quit message, which
+        // comes only once the queue holds nothing else, and ends as cancel.
+        PostQuitMessage(0);
         EXPECT_EQ(window.RunModal(), c.result);
+        MSG quit;
+        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         EXPECT_FALSE(IsWindowVisible(window.Handle()));
         EXPECT_EQ(m_frontend.messages.size(), c.result == IDCANCEL ? 1u : 0u);
     }

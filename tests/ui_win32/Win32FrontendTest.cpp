@@ -46,21 +46,6 @@ protected:
     DWORD m_thread = 0;
 };
 
-// Once the thread that acts as the user has done what it could, the
-// test's thread must leave its modal loops whatever happened: unless told
-// that all went through, a quit message ends them all.
-class QuitUnlessDone {
-public:
-    explicit QuitUnlessDone(DWORD thread) : m_thread(thread) {}
-    ~QuitUnlessDone() {
-        if (!done) PostThreadMessageA(m_thread, WM_QUIT, 0, 0);
-    }
-    bool done = false;
-
-private:
-    DWORD m_thread;
-};
-
 // Message boxes ---------------------------------------------------------------
 
 using Buttons = std::vector<std::pair<int, std::string>>;
@@ -101,7 +86,7 @@ class Win32MessageBoxTest : public Win32FrontendTest, public ::testing::WithPara
 // what the box showed is in look.
 std::thread Answer(DWORD thread, HWND owner, int press, StBoxLook& look, bool& found) {
     return std::thread([=, &look, &found] {
-        QuitUnlessDone quit(thread);
+        win32test::QuitUnlessDone quit(thread);
         const HWND box = win32test::WaitForWindow(thread, kTitle, owner);
         found = box != nullptr;
         if (!found) return;
@@ -139,7 +124,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, Win32MessageBoxTest, ::testing::ValuesIn(kBoxes)
 
 // The common dialog's controls (dlgs.h).
 constexpr int kFileTypes = 0x470;     // cmb1
-constexpr int kReadOnly = 0x410;      // chx1
 constexpr int kFileNameBox = 0x47C;   // cmb13
 constexpr int kFileNameEdit = 0x480;  // edt1
 
@@ -154,7 +138,6 @@ struct StSaveDialogLook {
     HWND hOwner = nullptr;
     std::vector<std::string> fileTypes;
     std::string strFileName;
-    bool readOnlyShown = true;
 };
 
 StSaveDialogLook LookAtSaveDialog(HWND dialog) {
@@ -169,8 +152,6 @@ StSaveDialogLook LookAtSaveDialog(HWND dialog) {
         look.fileTypes.push_back(text);
     }
     look.strFileName = TextOf(FileNameControl(dialog));
-    const HWND readOnly = GetDlgItem(dialog, kReadOnly);
-    look.readOnlyShown = readOnly != nullptr && IsWindowVisible(readOnly);
     return look;
 }
 
@@ -213,11 +194,13 @@ private:
 bool SameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 // 参照 in the running conditions dialog: the dialog opens over it with the
-// browse's title, the path's folder and name, the one filter, no read-only
-// box (OFN_HIDEREADONLY); a name without extension gets the extension
-// "xml"; a folder that does not exist is refused (OFN_PATHMUSTEXIST);
-// cancel changes nothing; the working folder stays (OFN_NOCHANGEDIR).
-// Esc then ends the run with the cancel notice.
+// browse's title, the path's folder and name and the one filter; a name
+// without extension gets the extension "xml"; a folder that does not exist
+// is refused (OFN_PATHMUSTEXIST); cancel changes nothing; the working
+// folder stays (OFN_NOCHANGEDIR).  Esc then ends the run with the cancel
+// notice.  (Wine's save dialog has no read-only box to hide and, as the
+// flag's documentation allows, takes names that do not exist in spite of
+// OFN_FILEMUSTEXIST: those two flags show nothing here.)
 TEST_F(Win32FrontendTest, BrowseOpensTheSaveFileDialogOverTheConditionsDialog) {
     testsupport::ScopedPlatformStore home("deprlink-ui-win32");
     ASSERT_TRUE(home.IsReady()) << home.Error();
@@ -249,7 +232,7 @@ TEST_F(Win32FrontendTest, BrowseOpensTheSaveFileDialogOverTheConditionsDialog) {
 
     const DWORD thread = m_thread;
     std::thread user([&] {
-        QuitUnlessDone quit(thread);
+        win32test::QuitUnlessDone quit(thread);
         const HWND dialog = win32test::WaitForWindow(thread, "所得税(減価償却) - 集計条件");
         seen.dialog = dialog;
         if (dialog == nullptr) return;
@@ -314,7 +297,6 @@ TEST_F(Win32FrontendTest, BrowseOpensTheSaveFileDialogOverTheConditionsDialog) {
         ASSERT_TRUE(look->found);
         EXPECT_EQ(look->hOwner, seen.dialog);
         EXPECT_EQ(look->fileTypes, (std::vector<std::string>{"Xml Files (*.xml)"}));
-        EXPECT_FALSE(look->readOnlyShown);
     }
     EXPECT_EQ(seen.first.strFileName, "out.xml");
     EXPECT_TRUE(seen.firstReturned);

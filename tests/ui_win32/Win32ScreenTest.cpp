@@ -121,9 +121,11 @@ TEST(Win32ScreenTest, MessageBoxShowsItsTextAndButtonsOnTheScreen) {
     StImage image;
     bool found = false, drawn = false;
     std::thread user([&] {
+        win32test::QuitUnlessDone quit(thread);
         const HWND box = win32test::WaitForWindow(thread, "所得税(減価償却)");
         found = box != nullptr;
         if (!found) return;
+        quit.done = true;
         RaiseOverAll(box);
         // Text and both buttons carry dark strokes.
         auto textDrawn = [&](const StImage& shot) {

@@ -61,6 +61,21 @@ HWND WaitForWindow(DWORD thread, const std::string& caption, HWND owner = nullpt
 // the thread's (a second box over the first); null after a minute.
 HWND WaitForOwnedWindow(DWORD thread, HWND owner);
 
+// Once the thread that acts as the user has done what it could, the
+// test's thread must leave its modal loops whatever happened: unless told
+// that all went through, a quit message ends them all.
+class QuitUnlessDone {
+public:
+    explicit QuitUnlessDone(DWORD thread) : m_thread(thread) {}
+    ~QuitUnlessDone() {
+        if (!done) PostThreadMessageA(m_thread, WM_QUIT, 0, 0);
+    }
+    bool done = false;
+
+private:
+    DWORD m_thread;
+};
+
 // One message box as its window shows it.
 struct StBoxLook {
     std::string strCaption, strText;  // cp932
