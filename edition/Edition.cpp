@@ -15,7 +15,7 @@ void SelectEdition(const StEdition& edition) { g_pCurrent = &edition; }
 
 bool LoadStringResource(unsigned id, std::string& text) {
     if (id == IDS_VERSION) {
-        text = "19.01.00";
+        text = kVersionText;
         return true;
     }
     text.clear();

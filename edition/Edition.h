@@ -28,4 +28,5 @@ void SelectEdition(const StEdition& edition);
 
 // The program's string resources; false for an id it does not have.
 constexpr unsigned IDS_VERSION = 1;  // the program's own version text
+inline constexpr char kVersionText[] = "19.01.00";
 bool LoadStringResource(unsigned id, std::string& text);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "edition/Edition.h"
 #include "ui/ConditionsDlg.h"
 #include "ui/ProgressDlg.h"
 
@@ -45,7 +46,9 @@ std::string Control(const StDlgItem& item) {
         style = "SS_LEFT | SS_NOPREFIX | WS_GROUP";
         break;
     case EDlgItemKind::Group:
-        style = "BS_GROUPBOX";
+        // Each group box starts a group: the radio buttons' group ends
+        // before the output box, so that the arrow keys stay among them.
+        style = "BS_GROUPBOX | WS_GROUP";
         break;
     case EDlgItemKind::FirstRadio:
         style = "BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP";
@@ -95,6 +98,10 @@ std::string DialogStatement(const StDlgTemplate& dialog) {
     return out;
 }
 
+std::string StringTable() {
+    return "STRINGTABLE\nBEGIN\n    " + std::to_string(IDS_VERSION) + ", " + Quoted(kVersionText) + "\nEND\n";
+}
+
 std::string DialogScript() {
     std::string out =
         "// Dialogs 130 and 131, written by the build from ui/DialogResources.cpp.\n"
@@ -107,5 +114,7 @@ std::string DialogScript() {
     out += DialogStatement(g_dlgConditions);
     out += "\n";
     out += DialogStatement(g_dlgProgress);
+    out += "\n";
+    out += StringTable();
     return out;
 }

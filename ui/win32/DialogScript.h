@@ -12,5 +12,8 @@
 // caption and every control in the table's order, which is the tab order.
 std::string DialogStatement(const StDlgTemplate& dialog);
 
-// The whole script: the code page, the headers, both dialogs.
+// The program's string table: string 1, its own version text.
+std::string StringTable();
+
+// The whole script: the code page, the headers, both dialogs, the strings.
 std::string DialogScript();
