@@ -74,9 +74,13 @@ wineboot -i </dev/null >"$build/wineboot.log" 2>&1
 for font in "ＭＳ Ｐゴシック=IPAPGothic" "MS UI Gothic=IPAPGothic" "ＭＳ ゴシック=IPAGothic"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${font%%=*}" /d "${font#*=}" /f </dev/null >/dev/null 2>&1
 done
-# The virtual display has no window manager to draw the windows' frames
-# and captions: Wine draws them itself, as Windows does.
+# The virtual display has no window manager: Wine draws the windows'
+# frames and captions itself, as Windows does, and places, shows and hides
+# them itself too.  A window left to a window manager that is not there
+# is hidden only after two seconds of waiting for its answer, and every
+# dialog test and whole run hides several.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 # The removable, CD-ROM, network, read-only, small and full drives.
 scripts/wine-drives.sh
 
