@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ExampleData.h"
 #include "tests/support/PlatformStore.h"
 #include "tests/ui_win32/Win32TestSupport.h"
 #include "ui/ConditionsDlg.h"
@@ -26,18 +27,6 @@ using win32test::TextOf;
 using win32ui::Win32ConditionsDlg;
 
 namespace {
-
-StDATAINFO MakeData(uint8_t businessKind) {
-    StDATAINFO data;
-    std::memset(&data, 0, sizeof data);
-    // An "&" in the name is the name's own, no access key.
-    std::snprintf(data.szJigyoName, sizeof data.szJigyoName, "%s", "山田&商店");
-    data.nKikanFrom = 20240101;
-    data.nKikanTo = 20241231;
-    data.nGenkaFlag = 1;
-    data.nJigyoKubun = businessKind;
-    return data;
-}
 
 // The behaviour without its initialisation: the window shows the
 // template's own texts.
@@ -60,7 +49,7 @@ protected:
 
     // The dialog over the real behaviour, shown, its initialisation done.
     Win32ConditionsDlg& Open(uint8_t businessKind, const char* hostPath = nullptr) {
-        m_data = MakeData(businessKind);
+        m_data = testsupport::ExampleData(businessKind);
         m_behaviour = std::make_unique<CConditionsDlg>(nullptr, &m_data, hostPath);
         return OpenOver(*m_behaviour);
     }
@@ -420,7 +409,7 @@ TEST_F(Win32ConditionsDlgTest, ModalLoopEndsWithTheBehavioursAnswer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_frontend.messages.clear();
-        m_data = MakeData(3);
+        m_data = testsupport::ExampleData(3);
         CConditionsDlg behaviour(nullptr, &m_data, nullptr);
         Win32ConditionsDlg window(behaviour);
         ASSERT_TRUE(window.Create(nullptr));

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ExampleData.h"
 #include "tests/support/PlatformStore.h"
 #include "tests/ui_win32/Win32TestSupport.h"
 #include "ui/ConditionsDlg.h"
@@ -57,12 +58,7 @@ void RaiseOverAll(HWND window) {
 TEST(Win32ScreenTest, ConditionsDialogShowsItsTextsOnTheScreen) {
     ASSERT_TRUE(win32ui::InitProgressControls());
     testsupport::ScopedPlatformStore home("deprlink-ui-win32");
-    StDATAINFO data;
-    std::memset(&data, 0, sizeof data);
-    std::snprintf(data.szJigyoName, sizeof data.szJigyoName, "%s", "山田&商店");
-    data.nKikanFrom = 20240101;
-    data.nKikanTo = 20241231;
-    data.nJigyoKubun = 3;
+    StDATAINFO data = testsupport::ExampleData(3);
     CConditionsDlg behaviour(nullptr, &data, nullptr);
     win32ui::Win32ConditionsDlg window(behaviour);
     ASSERT_TRUE(window.Create(nullptr));

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "WxTestSupport.h"
+#include "tests/support/ExampleData.h"
 #include "ui/ConditionsDlg.h"
 #include "ui/wx/WxConditionsDlg.h"
 #include "ui/wx/WxText.h"
@@ -35,17 +36,6 @@ public:
     int m_nCancel = 0;
 };
 
-StDATAINFO MakeData(uint8_t businessKind) {
-    StDATAINFO data;
-    std::memset(&data, 0, sizeof data);
-    std::snprintf(data.szJigyoName, sizeof data.szJigyoName, "%s", "山田&商店");
-    data.nKikanFrom = 20240101;
-    data.nKikanTo = 20241231;
-    data.nGenkaFlag = 1;
-    data.nJigyoKubun = businessKind;
-    return data;
-}
-
 // A conditions window over the real behaviour, shown modelessly so that
 // the test can drive it; the behaviour's initialisation has run.
 class WxConditionsDlgTest : public ::testing::Test {
@@ -57,7 +47,7 @@ protected:
 
     WxConditionsDlg& Open(uint8_t businessKind, const char* hostPath = nullptr) {
         m_window.reset();  // before the behaviour it is attached to
-        m_data = MakeData(businessKind);
+        m_data = testsupport::ExampleData(businessKind);
         m_behaviour = std::make_unique<CountingConditions>(&m_data, hostPath);
         m_window = std::make_unique<WxConditionsDlg>(nullptr, *m_behaviour);
         m_behaviour->OnInitDialog();
