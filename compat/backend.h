@@ -1,6 +1,9 @@
 // What each backend answers for the code shared between them (mbcs.cpp,
-// openshare.cpp).  Internal to compat.
+// openshare.cpp), and what the shared code answers each backend
+// (modulename.cpp).  Internal to compat.
 #pragma once
+
+#include <string>
 
 #include "compat/win32.h"
 
@@ -22,5 +25,12 @@ OpenShare OpenShareOf(UINT openFlags);
 // double-byte pair lead, trail; 0 when it assigns none.  The two backends
 // ask different tables: iconv's and Windows' own.
 char32_t Cp932PairCharacter(unsigned lead, unsigned trail);
+
+// The program file a test named (SetModuleFileNameOverride, drives.h);
+// empty when none.
+std::string ModuleFileNameOverride();
+// Copies a module file name into buffer as GetModuleFileNameA does: cut
+// and terminated when it does not fit, then answering size.
+DWORD CopyModuleFileName(const std::string& name, char* buffer, DWORD size);
 
 }  // namespace compat

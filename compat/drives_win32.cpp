@@ -2,10 +2,9 @@
 // the drives are Windows' own: a Windows path is its own host path, and
 // the drive table has nothing to map.
 
+#include "compat/backend.h"
 #include "compat/drives.h"
 
-#include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,17 +27,9 @@ std::string Environment(const wchar_t* name) {
     return out;
 }
 
-std::mutex g_moduleMutex;
-std::string g_moduleOverride;
-
 }  // namespace
 
 namespace compat {
-
-void SetModuleFileNameOverride(const std::string& windowsPath) {
-    std::lock_guard<std::mutex> lock(g_moduleMutex);
-    g_moduleOverride = windowsPath;
-}
 
 // %BOK_HOME%, else the user's local application data, as the platform
 // keeps its per-user files there.
@@ -91,19 +82,7 @@ std::optional<Drive> FindDrive(const char* windowsRoot) {
 }  // namespace compat
 
 DWORD DeprLinkGetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
-    std::string name;
-    {
-        std::lock_guard<std::mutex> lock(g_moduleMutex);
-        name = g_moduleOverride;
-    }
+    const std::string name = compat::ModuleFileNameOverride();
     if (module != nullptr || name.empty()) return GetModuleFileNameA(module, buffer, size);
-    if (buffer == nullptr || size == 0) return 0;
-    // Windows cuts a name that does not fit, terminates it and answers size.
-    if (name.size() >= size) {
-        std::memcpy(buffer, name.data(), size - 1);
-        buffer[size - 1] = '\0';
-        return size;
-    }
-    std::memcpy(buffer, name.c_str(), name.size() + 1);
-    return static_cast<DWORD>(name.size());
+    return compat::CopyModuleFileName(name, buffer, size);
 }

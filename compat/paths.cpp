@@ -7,19 +7,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "compat/backend.h"
 #include "compat/drives.h"
 #include "compat/mbcs.h"
 #include "compat/pathmap.h"
 #include "compat/win32.h"
 
 namespace {
-
-std::mutex g_moduleMutex;
-std::string g_moduleOverride;
 
 bool IsPairAt(const unsigned char* s, size_t i) { return _ismbblead(s[i]) && _ismbbtrail(s[i + 1]); }
 
@@ -49,36 +46,18 @@ bool IsDirectory(const std::string& hostPath) {
 
 }  // namespace
 
-namespace compat {
-
-void SetModuleFileNameOverride(const std::string& windowsPath) {
-    std::lock_guard<std::mutex> lock(g_moduleMutex);
-    g_moduleOverride = windowsPath;
-}
-
-}  // namespace compat
+namespace compat {}  // namespace compat
 
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
     if (module != nullptr || buffer == nullptr || size == 0) return 0;
-    std::string name;
-    {
-        std::lock_guard<std::mutex> lock(g_moduleMutex);
-        name = g_moduleOverride;
-    }
+    std::string name = compat::ModuleFileNameOverride();
     if (name.empty()) {
         std::vector<char> link(PATH_MAX + 1);
         ssize_t n = readlink("/proc/self/exe", link.data(), link.size() - 1);
         if (n <= 0) return 0;
         name = compat::ToWindowsPath(std::string(link.data(), static_cast<size_t>(n)));
     }
-    // Windows cuts a name that does not fit, terminates it and answers size.
-    if (name.size() >= size) {
-        memcpy(buffer, name.data(), size - 1);
-        buffer[size - 1] = '\0';
-        return size;
-    }
-    memcpy(buffer, name.c_str(), name.size() + 1);
-    return static_cast<DWORD>(name.size());
+    return compat::CopyModuleFileName(name, buffer, size);
 }
 
 DWORD GetTempPathA(DWORD size, char* buffer) {
