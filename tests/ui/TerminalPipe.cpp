@@ -9,6 +9,12 @@
 
 bool MakePipe(int fds[2]) { return pipe(fds) == 0; }
 
+int ReadPipe(int fd, char* buffer, unsigned size) { return static_cast<int>(read(fd, buffer, size)); }
+
+int WritePipe(int fd, const char* bytes, unsigned size) { return static_cast<int>(write(fd, bytes, size)); }
+
+void ClosePipe(int fd) { close(fd); }
+
 // The terminal side does not echo, so that only the program writes to the
 // output; the script's bytes are typed at once and the line discipline
 // hands them over line by line.

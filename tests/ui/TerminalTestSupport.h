@@ -15,15 +15,13 @@
 #include "ui/ConditionsDlg.h"
 #include "ui/Frontend.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 // A pipe whose ends are binary on either system: fds[0] reads, fds[1]
-// writes (TerminalPipe*.cpp).
+// writes; and the runtime's reads, writes and closes of its descriptors,
+// whose header is each system's own (TerminalPipe*.cpp).
 bool MakePipe(int fds[2]);
+int ReadPipe(int fd, char* buffer, unsigned size);
+int WritePipe(int fd, const char* bytes, unsigned size);
+void ClosePipe(int fd);
 
 // A pseudo-terminal on which script is typed at once, then the end of the
 // input, as Ctrl+D at the start of a line gives: *in is the program's side,
@@ -46,9 +44,10 @@ public:
             if (!MakePipe(in)) return;
             // The script fits the pipe's buffer, so it is written whole
             // before anything reads it.
-            if (write(in[1], script.data(), static_cast<unsigned>(script.size())) != static_cast<int>(script.size()))
+            if (WritePipe(in[1], script.data(), static_cast<unsigned>(script.size())) !=
+                static_cast<int>(script.size()))
                 ADD_FAILURE();
-            close(in[1]);
+            ClosePipe(in[1]);
         }
         m_pIn = fdopen(in[0], "rb");
         m_pOut = fdopen(out[1], "wb");
@@ -60,8 +59,8 @@ public:
         SetFrontend(nullptr);
         if (m_pIn) std::fclose(m_pIn);
         if (m_pOut) std::fclose(m_pOut);
-        if (m_nOutRead >= 0) close(m_nOutRead);
-        if (m_nMaster >= 0) close(m_nMaster);
+        if (m_nOutRead >= 0) ClosePipe(m_nOutRead);
+        if (m_nMaster >= 0) ClosePipe(m_nMaster);
     }
 
     Frontend& Front() { return *m_pFrontend; }
@@ -72,7 +71,7 @@ public:
         m_pOut = nullptr;
         std::string text;
         char buffer[4096];
-        for (int got; (got = static_cast<int>(read(m_nOutRead, buffer, sizeof buffer))) > 0;)
+        for (int got; (got = ReadPipe(m_nOutRead, buffer, sizeof buffer)) > 0;)
             text.append(buffer, static_cast<size_t>(got));
         return text;
     }
