@@ -185,7 +185,7 @@ check() {
   if [ "$driven" != ok ]; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >>"${WINESERVER_LOG:-/dev/null}" 2>&1
   fi
   local wrc=0
   wait "$pid" || wrc=$?

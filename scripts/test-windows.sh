@@ -50,6 +50,9 @@ export WINEPREFIX=$PWD/$build/wine
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# Every server this run starts writes here, so that one that ends early
+# leaves its last words.
+export WINESERVER_LOG=$PWD/$build/wineserver.log
 
 echo "== windows: fresh Wine prefix"
 # A server left on this prefix by an earlier run goes first, and so do the
@@ -62,7 +65,7 @@ rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 # The server outlives this script's pipes only when its output goes
 # elsewhere; it is ended when the script ends, whatever happens.
-wineserver -p </dev/null >"$build/wineserver.log" 2>&1
+wineserver -p </dev/null >"$WINESERVER_LOG" 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true; scripts/wine-drives.sh --remove' EXIT
 wineboot -i </dev/null >"$build/wineboot.log" 2>&1
 # The fonts of a Japanese Windows, by the IPA fonts made with their
@@ -86,7 +89,14 @@ scripts/wine-drives.sh
 
 if [ -z "$e2e_only" ]; then
   echo "== windows: tests under Wine"
-  ctest --preset windows -j "$jobs"
+  if ! ctest --preset windows -j "$jobs"; then
+    scripts/show-failures.sh "$build"
+    # A server that ended during the run shows as a younger one here.
+    echo "== the Wine server's log and the prefix's processes"
+    tail -n 40 "$WINESERVER_LOG"
+    ps -eo pid,lstart,args | grep -i '[w]ine' || true
+    exit 1
+  fi
 
   echo "== windows: reports against the Linux build's"
   scripts/compare-reports.sh

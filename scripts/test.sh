@@ -19,7 +19,10 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
-  "${xvfb[@]}" ctest --preset "$preset" -j "$jobs"
+  if ! "${xvfb[@]}" ctest --preset "$preset" -j "$jobs"; then
+    scripts/show-failures.sh "build/$preset"
+    exit 1
+  fi
 done
 
 echo "== fuzz: every target for ${FUZZ_SECONDS:-20} s"

@@ -66,5 +66,5 @@ done
 # program that starts them before the tests' first does.
 wineserver -k
 wineserver -w
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >>"${WINESERVER_LOG:-/dev/null}" 2>&1
 wine reg query 'HKLM\Software\Wine\Drives' </dev/null 2>/dev/null | grep -q cdrom
