@@ -89,10 +89,14 @@ scripts/wine-drives.sh
 
 if [ -z "$e2e_only" ]; then
   echo "== windows: tests under Wine"
+  # Debian's Wine server keeps its socket in a new folder under /tmp each
+  # time it starts and writes that folder's name into the prefix, so a
+  # changed name tells that a server ended during the run.
+  server_before=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
   if ! ctest --preset windows -j "$jobs"; then
     scripts/show-failures.sh "$build"
-    # A server that ended during the run shows as a younger one here.
     echo "== the Wine server's log and the prefix's processes"
+    echo "server folder before the tests: $server_before, after: $(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)"
     tail -n 40 "$WINESERVER_LOG"
     ps -eo pid,lstart,args | grep -i '[w]ine' || true
     exit 1
