@@ -93,13 +93,15 @@ if [ -z "$e2e_only" ]; then
   # time it starts and writes that folder's name into the prefix, so a
   # changed name tells that a server ended during the run.
   server_before=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
-  if ! ctest --preset windows -j "$jobs"; then
+  rc=0
+  ctest --preset windows -j "$jobs" || rc=$?
+  if ((rc)); then
     scripts/show-failures.sh "$build"
     echo "== the Wine server's log and the prefix's processes"
     echo "server folder before the tests: $server_before, after: $(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)"
     tail -n 40 "$WINESERVER_LOG"
     ps -eo pid,lstart,args | grep -i '[w]ine' || true
-    exit 1
+    exit "$rc"
   fi
 
   echo "== windows: reports against the Linux build's"

@@ -19,9 +19,11 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
-  if ! "${xvfb[@]}" ctest --preset "$preset" -j "$jobs"; then
+  rc=0
+  "${xvfb[@]}" ctest --preset "$preset" -j "$jobs" || rc=$?
+  if ((rc)); then
     scripts/show-failures.sh "build/$preset"
-    exit 1
+    exit "$rc"
   fi
 done
 
