@@ -60,14 +60,39 @@ host_lines() {
 
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screens/$1.png"; }
 
-# The visible window whose name matches, once there is one; fails after
-# the timeout.
-wait_window() { timeout "$wait_seconds" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1; }
+# The ids of the shown windows whose name matches, one a line, on
+# standard output; fails when the look was spoiled.  xdotool asks the X
+# server about every window in turn, and a window that goes between two
+# of its questions (as Wine's do whenever one dialog gives way to the
+# next) draws a BadWindow error, on which Xlib's default handler ends
+# xdotool with status 1, the status of "no such window" too.  Only the
+# error's text on standard error tells the two apart.
+look() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "$1" 2>"$work/look.err") || true
+  if grep -q 'X Error' "$work/look.err"; then return 1; fi
+  [ -z "$ids" ] || printf '%s\n' "$ids"
+}
 
-# Waits until window $1 is no longer shown.
+# The first visible window whose name matches, once there is one; fails
+# after the timeout.
+wait_window() {
+  local deadline=$((SECONDS + wait_seconds)) ids
+  while :; do
+    if ids=$(look "$1") && [ -n "$ids" ]; then
+      head -1 <<<"$ids"
+      return 0
+    fi
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Waits until window $1 is no longer shown among those named $2.
 wait_gone() {
-  local deadline=$((SECONDS + wait_seconds))
-  while xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -qx "$1"; do
+  local deadline=$((SECONDS + wait_seconds)) ids
+  while :; do
+    if ids=$(look "$2") && ! grep -qx "$1" <<<"$ids"; then return 0; fi
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
