@@ -12,7 +12,7 @@ packages=(
   xvfb xauth libx11-dev xdotool x11-apps
   libxml2-utils
   afl++ libxml2-dev
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
+  g++-mingw-w64-x86-64-posix wine wine64 wine64-preloader googletest
   xdotool x11-apps netpbm
 )
 

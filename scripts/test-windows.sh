@@ -44,6 +44,14 @@ fi
 jobs=$(nproc)
 build=build/windows
 
+# Without its preloader, Wine's loader may find its randomly placed heap
+# over the address of Windows' shared user data, and then ends the process
+# at once with status 1 and no word under WINEDEBUG=-all (see the README).
+if ! [ -x /usr/lib/wine/wine64-preloader ]; then
+  echo "test-windows: Wine's preloader is missing (wine64-preloader); scripts/install-deps.sh installs it" >&2
+  exit 1
+fi
+
 # The environment of the test preset, also for wineboot and the server:
 # a Japanese locale, so that Wine's ANSI code page is 932.
 export WINEPREFIX=$PWD/$build/wine
