@@ -74,29 +74,34 @@ look() {
   [ -z "$ids" ] || printf '%s\n' "$ids"
 }
 
-# The first visible window whose name matches, once there is one; fails
-# after the timeout.
-wait_window() {
-  local deadline=$((SECONDS + wait_seconds)) ids
-  while :; do
-    if ids=$(look "$1") && [ -n "$ids" ]; then
-      head -1 <<<"$ids"
-      return 0
-    fi
+# Runs "$@" every tenth of a second until it succeeds; fails after the
+# timeout.
+poll() {
+  local deadline=$((SECONDS + wait_seconds))
+  until "$@"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
 
-# Waits until window $1 is no longer shown among those named $2.
-wait_gone() {
-  local deadline=$((SECONDS + wait_seconds)) ids
-  while :; do
-    if ids=$(look "$2") && ! grep -qx "$1" <<<"$ids"; then return 0; fi
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
+# The first visible window whose name matches, if a clean look finds one.
+first_shown() {
+  local ids
+  ids=$(look "$1") && [ -n "$ids" ] && head -1 <<<"$ids"
 }
+
+# Whether a clean look no longer finds window $1 among those named $2.
+not_shown() {
+  local ids
+  ids=$(look "$2") && ! grep -qx "$1" <<<"$ids"
+}
+
+# The first visible window whose name matches, once there is one; fails
+# after the timeout.
+wait_window() { poll first_shown "$1"; }
+
+# Waits until window $1 is no longer shown among those named $2.
+wait_gone() { poll not_shown "$1" "$2"; }
 
 # Drives the Windows dialogs by the steps of a case, separated by "|":
 #   130 NAME      wait for dialog 130, take the screen as NAME, focus it
